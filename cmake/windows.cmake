@@ -1,0 +1,45 @@
+# The 32-bit Windows build: the plug-in DLL, its tests under Wine and the tools.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# Test programs and tools run under Wine in the build's private prefix.
+set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix for running tests")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine.sh ${WINE_PREFIX})
+
+# Everything is linked statically so the DLL and the programs need no compiler runtime DLL.
+add_link_options(-static -Wl,--fatal-warnings)
+
+set(PLUGIN_SOURCES
+  ${PURE_SOURCES}
+  convert/converter.cpp
+  lang/load_text.cpp
+  options/options.cpp
+  options/options_dialog.cpp
+  plugin/plugin.cpp
+  plugin/text_compare_win.cpp
+  plugin/text_service.cpp
+  ui/commands.cpp
+)
+
+# The plug-in's code, built once: the DLL and the white-box tests link it.
+add_library(mtffcore STATIC ${PLUGIN_SOURCES})
+target_include_directories(mtffcore PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(mtffcore PRIVATE ${WARNINGS} -O2 -fno-exceptions -fno-rtti)
+target_compile_definitions(mtffcore PUBLIC WIN32_LEAN_AND_MEAN)
+
+add_library(mtffconv SHARED plugin/mtffconv.def res/mtffconv.rc)
+set_target_properties(mtffconv PROPERTIES PREFIX "" LINKER_LANGUAGE CXX)
+configure_file(res/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h)
+target_include_directories(mtffconv PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(mtffconv PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,mtffcore>")
+# The .def keeps the stdcall export undecorated; the fix-up is what it relies on.
+target_link_options(mtffconv PRIVATE -s -Wl,--enable-stdcall-fixup)
+
+# The reader's half, shared by the tests and the tools.
+add_library(standin_reader STATIC tools/reader/stand_in_reader.cpp)
+target_include_directories(standin_reader PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(standin_reader PRIVATE ${WARNINGS})
+
+add_subdirectory(tools)
+
+enable_testing()
+add_subdirectory(tests)

@@ -1,0 +1,70 @@
+// The probe and the converter behind the descriptor's probe and convert slots.
+#include "convert/converter.h"
+
+#include "convert/body_map.h"
+#include "options/options.h"
+#include "plugin/plugin.h"
+
+// Zero at load; written only when a document with a body has been converted.
+TextPositions text_positions;
+
+enum ConvertResult { kConverted = 0, kNotTestFormat = 1, kOutOfMemory = 2 };
+
+int32_t WINAPI ProbeFormat(const uint8_t* data, uint32_t length, uint32_t) {
+  // A document too short to hold the signature is claimed as well.
+  return length < kSignatureLength || StartsWithSignature(data, length) ? -2 : -1;
+}
+
+// The text for a document without a body: CR LF in a block of 5 bytes, the last three unset.
+static int32_t GiveEmptyLine(char** out_text, int32_t* out_length, int32_t result) {
+  char* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, 5));
+  if (block == NULL) {
+    *out_length = 0;
+    return kOutOfMemory;
+  }
+  block[0] = '\r';
+  block[1] = '\n';
+  *out_text = block;
+  *out_length = 2;
+  return result;
+}
+
+int32_t WINAPI ConvertText(const uint8_t* data, int32_t length, char** out_text,
+                           int32_t* out_length, uint32_t tab_width, uint32_t) {
+  ParseOptionValues();
+  if (length < static_cast<int32_t>(kSignatureLength) ||
+      !StartsWithSignature(data, static_cast<uint32_t>(length))) {
+    return GiveEmptyLine(out_text, out_length, kNotTestFormat);
+  }
+  if (length == static_cast<int32_t>(kSignatureLength)) {
+    return GiveEmptyLine(out_text, out_length, kConverted);
+  }
+
+  // Two passes over the body: count the tabs so that one block of the final size is enough, then
+  // map. A size beyond 32 bits is refused like a failed allocation.
+  const uint8_t* body = data + kSignatureLength;
+  uint32_t body_length = static_cast<uint32_t>(length) - kSignatureLength;
+  uint32_t tabs = CountTabs(body, body_length);
+  uint32_t block_size = 0;
+  char* block = NULL;
+  if (TextBlockSize(static_cast<uint32_t>(length), tabs, tab_width, &block_size)) {
+    block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, block_size));
+  }
+  if (block == NULL) {
+    *out_length = 0;
+    return kOutOfMemory;
+  }
+  MapBody(body, body_length, tab_width, reinterpret_cast<uint8_t*>(block));
+  int32_t text_length = static_cast<int32_t>(block_size - kSignatureLength);
+
+  // The reader settles the text code once, then recodes the text in place.
+  PluginDescriptor& d = plugin_descriptor;
+  if (*d.text_code == -1) *d.text_code = d.HostDetectCode(block, text_length);
+  int32_t recoded_length = d.HostRecode(block, text_length, block, *d.text_code);
+
+  *out_length = recoded_length;
+  text_positions.text_end = static_cast<uint32_t>(recoded_length);
+  text_positions.text_middle = text_positions.text_end >> 1;
+  *out_text = block;
+  return kConverted;
+}

@@ -1,0 +1,156 @@
+// Reading and writing the stored form of the options, on bytes alone.
+#include "options/option_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+namespace {
+
+struct Buffer {
+  char bytes[kOptionValuesSize];
+  explicit Buffer(const std::string& content = std::string()) {
+    memset(bytes, 0, sizeof bytes);
+    memcpy(bytes, content.data(), content.size());
+  }
+};
+
+OptionState Parse(const Buffer& buffer) {
+  OptionState state;
+  memset(&state, 0x55, sizeof state);
+  ParseOptionText(buffer.bytes, &state);
+  return state;
+}
+
+TEST(OptionCodec, ZeroedBufferGivesTheDefaults) {
+  OptionState s = Parse(Buffer());
+  EXPECT_STREQ(s.edit_text, "");
+  EXPECT_EQ(s.radio_choice, 2);
+  EXPECT_EQ(s.check_state, 0);
+  EXPECT_EQ(s.combo_index, 0);
+}
+
+TEST(OptionCodec, ParsesEachField) {
+  struct Case {
+    std::string fields;
+    const char* edit_text;
+    int32_t radio_choice, check_state, combo_index;
+  } cases[] = {
+      {std::string("x\0" "1\0" "ON\0" "1", 8), "x", 1, 1, 1},
+      {std::string("\0" "01\0" "on\0" "2", 9), "", 2, 0, 2},
+      {std::string("\0" " 1\0" "OFF\0" " 2", 11), "", 2, 0, 2},
+      {std::string("\0" "2\0" "ON \0" "2x", 10), "", 2, 0, 2},
+      {std::string("\0" "\0" "\0" "-1", 5), "", 2, 0, 0},
+      {std::string("\0" "\0" "\0" "3", 4), "", 2, 0, 0},
+      {std::string("\0" "\0" "\0" "+1", 5), "", 2, 0, 1},
+      {std::string("\0" "\0" "\0" "\t\r\n\v\f 1", 10), "", 2, 0, 1},
+      {std::string("\0" "\0" "\0" "-0", 5), "", 2, 0, 0},
+      {std::string("\0" "\0" "\0" "+-1", 6), "", 2, 0, 0},
+      // Far more digits than 32 bits hold: out of range, so 0, with no overflow.
+      {std::string("\0" "\0" "\0" "99999999999999999999999999", 29), "", 2, 0, 0},
+      {std::string("\0" "\0" "\0" "00000000000000000000000002", 29), "", 2, 0, 2},
+  };
+  for (const Case& c : cases) {
+    OptionState s = Parse(Buffer(c.fields));
+    SCOPED_TRACE(testing::PrintToString(c.fields));
+    EXPECT_STREQ(s.edit_text, c.edit_text);
+    EXPECT_EQ(s.radio_choice, c.radio_choice);
+    EXPECT_EQ(s.check_state, c.check_state);
+    EXPECT_EQ(s.combo_index, c.combo_index);
+  }
+}
+
+TEST(OptionCodec, LongFirstFieldIsCutButLaterFieldsAreStillRead) {
+  std::string fields = std::string(260, 'q') + std::string("\0" "1\0" "ON\0" "1\0", 8);
+  ASSERT_EQ(fields.size(), 268u);
+  OptionState s = Parse(Buffer(fields));
+  EXPECT_EQ(std::string(s.edit_text), std::string(255, 'q'));
+  EXPECT_EQ(s.radio_choice, 1);
+  EXPECT_EQ(s.check_state, 1);
+  EXPECT_EQ(s.combo_index, 1);
+}
+
+TEST(OptionCodec, BufferWithoutEnoughNulsIsReadWithinItsEnd) {
+  // No NUL at all: field 1 is cut to 255 characters and the other fields are empty.
+  Buffer full;
+  memset(full.bytes, '1', sizeof full.bytes);
+  OptionState s = Parse(full);
+  EXPECT_EQ(std::string(s.edit_text), std::string(255, '1'));
+  EXPECT_EQ(s.radio_choice, 2);
+  EXPECT_EQ(s.check_state, 0);
+  EXPECT_EQ(s.combo_index, 0);
+
+  // The fourth field runs to the last byte: it ends there, as if a NUL followed.
+  Buffer tail;
+  memset(tail.bytes, '2', sizeof tail.bytes);
+  tail.bytes[0] = tail.bytes[1] = tail.bytes[2] = '\0';
+  tail.bytes[kOptionValuesSize - 1] = '1';
+  s = Parse(tail);
+  EXPECT_EQ(s.combo_index, 0);  // 265 digits: out of range
+  memset(tail.bytes + 3, ' ', kOptionValuesSize - 4);
+  s = Parse(tail);
+  EXPECT_EQ(s.combo_index, 1);
+
+  // Field 3 ends with the buffer: "ON" as its last two bytes counts, and field 4 is empty.
+  Buffer three;
+  memset(three.bytes, 'x', sizeof three.bytes);
+  memcpy(three.bytes + kOptionValuesSize - 5, "\0" "1\0" "ON", 5);
+  s = Parse(three);
+  EXPECT_EQ(std::string(s.edit_text), std::string(255, 'x'));
+  EXPECT_EQ(s.radio_choice, 1);
+  EXPECT_EQ(s.check_state, 1);
+  EXPECT_EQ(s.combo_index, 0);
+}
+
+TEST(OptionCodec, StoresTheDocumentedBytes) {
+  OptionState s = {"abc", 1, 1, 2};
+  Buffer b;
+  StoreOptionText(s, b.bytes);
+  EXPECT_EQ(std::string(b.bytes, 12), std::string("abc\0" "1\0" "ON\0" "2\0" "\0", 12));
+
+  s.check_state = 0;
+  StoreOptionText(s, b.bytes);
+  EXPECT_EQ(std::string(b.bytes, 13), std::string("abc\0" "1\0" "OFF\0" "2\0", 13));
+}
+
+TEST(OptionCodec, StoreLeavesOldBytesBehindTheFourthNul) {
+  Buffer b(std::string("abcdef\0" "1\0" "ON\0" "2\0", 14));
+  OptionState s = {"ab", 2, 0, 0};
+  StoreOptionText(s, b.bytes);
+  EXPECT_EQ(std::string(b.bytes, 14), std::string("ab\0" "2\0" "OFF\0" "0\0" "\0" "2\0", 14));
+  OptionState back = Parse(b);
+  EXPECT_STREQ(back.edit_text, "ab");
+  EXPECT_EQ(back.radio_choice, 2);
+  EXPECT_EQ(back.check_state, 0);
+  EXPECT_EQ(back.combo_index, 0);
+}
+
+TEST(OptionCodec, ParseAfterStoreGivesTheStateBack) {
+  std::string longest(255, 'z');
+  for (int radio = 1; radio <= 2; ++radio) {
+    for (int check = 0; check <= 1; ++check) {
+      for (int combo = 0; combo <= 2; ++combo) {
+        OptionState s = {};
+        memcpy(s.edit_text, longest.c_str(), longest.size() + 1);
+        s.radio_choice = radio;
+        s.check_state = check;
+        s.combo_index = combo;
+        Buffer b;
+        memset(b.bytes, 0x7F, sizeof b.bytes);
+        StoreOptionText(s, b.bytes);
+        // The longest stored form takes 264 bytes; the rest is untouched.
+        EXPECT_EQ(b.bytes[check ? 262 : 263], '\0');
+        EXPECT_EQ(b.bytes[264], 0x7F);
+        OptionState back = Parse(b);
+        EXPECT_STREQ(back.edit_text, s.edit_text);
+        EXPECT_EQ(back.radio_choice, radio);
+        EXPECT_EQ(back.check_state, check);
+        EXPECT_EQ(back.combo_index, combo);
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The plug-in's own state, reached through its code: the module handle, the text positions and
+// the option state that every conversion refreshes.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+#include "convert/converter.h"
+#include "options/options.h"
+#include "plugin/plugin.h"
+
+namespace {
+
+int32_t recode_result;
+int32_t WINAPI DetectCode(const char*, int32_t) { return 1251; }
+int32_t WINAPI Recode(const char*, int32_t length, char*, int32_t) {
+  return recode_result >= 0 ? recode_result : length;
+}
+
+class ConverterState : public testing::Test {
+ protected:
+  void SetUp() override {
+    PluginDescriptor* d = Tarnivel_Plugin_Entry();
+    d->text_code = &text_code;
+    d->HostDetectCode = DetectCode;
+    d->HostRecode = Recode;
+    recode_result = -1;
+    text_positions = TextPositions();
+  }
+
+  int32_t Convert(const std::string& data, uint32_t tab_width = 4) {
+    char* text = NULL;
+    int32_t length = 0;
+    int32_t result = ConvertText(reinterpret_cast<const uint8_t*>(data.data()),
+                                 static_cast<int32_t>(data.size()), &text, &length, tab_width, 0);
+    if (text != NULL) GlobalFree(text);
+    return result;
+  }
+
+  int32_t text_code = -1;
+};
+
+TEST(ModuleHandle, OnlyProcessAttachStoresIt) {
+  HINSTANCE kept = module_handle;
+  HINSTANCE other = reinterpret_cast<HINSTANCE>(0x12340000);
+  const DWORD other_reasons[] = {DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, 7};
+  for (DWORD reason : other_reasons) {
+    EXPECT_EQ(DllMain(other, reason, NULL), TRUE);
+    EXPECT_EQ(module_handle, kept);
+  }
+  EXPECT_EQ(DllMain(other, DLL_PROCESS_ATTACH, NULL), TRUE);
+  EXPECT_EQ(module_handle, other);
+  module_handle = kept;
+}
+
+TEST_F(ConverterState, TextPositionsFollowTheRecodedLength) {
+  EXPECT_EQ(text_positions.text_end, 0u);
+  EXPECT_EQ(text_positions.text_middle, 0u);
+
+  recode_result = 7;
+  ASSERT_EQ(Convert("//mtff//abc"), 0);
+  EXPECT_EQ(text_positions.text_end, 7u);
+  EXPECT_EQ(text_positions.text_middle, 3u);
+
+  // Documents without a body, foreign ones and refused ones leave the positions alone.
+  EXPECT_EQ(Convert("//mtff//"), 0);
+  EXPECT_EQ(Convert("short"), 1);
+  EXPECT_EQ(Convert("//mtff//\t", 0x7FFFFFFFu), 2);
+  EXPECT_EQ(text_positions.text_end, 7u);
+  EXPECT_EQ(text_positions.text_middle, 3u);
+
+  recode_result = 0;
+  ASSERT_EQ(Convert("//mtff//abc"), 0);
+  EXPECT_EQ(text_positions.text_end, 0u);
+  EXPECT_EQ(text_positions.text_middle, 0u);
+
+  recode_result = 11;
+  ASSERT_EQ(Convert("//mtff//abc"), 0);
+  EXPECT_EQ(text_positions.text_middle, 5u);
+}
+
+TEST_F(ConverterState, EveryConversionRefreshesTheOptionState) {
+  memcpy(OptionValues, "x\0" "1\0" "ON\0" "1\0", 10);
+  memset(&option_state, 0, sizeof option_state);
+  EXPECT_EQ(Convert("not a document"), 1);
+  EXPECT_STREQ(option_state.edit_text, "x");
+  EXPECT_EQ(option_state.radio_choice, 1);
+  EXPECT_EQ(option_state.check_state, 1);
+  EXPECT_EQ(option_state.combo_index, 1);
+
+  memset(OptionValues, 0, sizeof OptionValues);
+  EXPECT_EQ(Convert("//mtff//abc"), 0);
+  EXPECT_EQ(option_state.radio_choice, 2);
+  EXPECT_EQ(option_state.check_state, 0);
+}
+
+}  // namespace

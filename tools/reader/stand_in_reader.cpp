@@ -1,0 +1,96 @@
+// The stand-in reader.
+#include "tools/reader/stand_in_reader.h"
+
+StandInReader* StandInReader::current_ = NULL;
+
+StandInReader::StandInReader() { current_ = this; }
+
+StandInReader::~StandInReader() {
+  Unload();
+  if (current_ == this) current_ = NULL;
+}
+
+bool StandInReader::Load(const std::string& path) { return LoadModule(path) && CallEntry(); }
+
+bool StandInReader::LoadModule(const std::string& path) {
+  Unload();
+  module_ = LoadLibraryA(path.c_str());
+  if (module_ == NULL) {
+    error_ = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  entry_ = reinterpret_cast<PluginEntryFunction>(
+      reinterpret_cast<void*>(GetProcAddress(module_, "Tarnivel_Plugin_Entry")));
+  if (entry_ == NULL) {
+    error_ = path + " exports no Tarnivel_Plugin_Entry";
+    Unload();
+    return false;
+  }
+  return true;
+}
+
+bool StandInReader::CallEntry() {
+  descriptor_ = entry_();
+  if (descriptor_ == NULL) {
+    error_ = "Tarnivel_Plugin_Entry returned no descriptor";
+    Unload();
+    return false;
+  }
+  FillReaderHalf();
+  return true;
+}
+
+void StandInReader::Unload() {
+  if (module_ != NULL) FreeLibrary(module_);
+  module_ = NULL;
+  entry_ = NULL;
+  descriptor_ = NULL;
+}
+
+void StandInReader::FillReaderHalf() {
+  descriptor_->language_dir = language_dir.c_str();
+  descriptor_->use_language_file = &use_language_file;
+  descriptor_->language_name = language_name.c_str();
+  descriptor_->text_code = &text_code;
+  descriptor_->HostDetectCode = HostDetectCode;
+  descriptor_->HostRecode = HostRecode;
+}
+
+Conversion StandInReader::Convert(const std::string& data, uint32_t tab_width) {
+  char* const unset = reinterpret_cast<char*>(&current_);
+  char* block = unset;
+  Conversion c = {};
+  c.result = descriptor_->convert(reinterpret_cast<const uint8_t*>(data.data()),
+                                  static_cast<int32_t>(data.size()), &block, &c.length, tab_width,
+                                  0);
+  c.text_stored = block != unset;
+  if (c.text_stored && block != NULL) {
+    c.block_size = static_cast<uint32_t>(GlobalSize(block));
+    uint32_t shown = c.length < 0 ? 0 : static_cast<uint32_t>(c.length);
+    if (shown > c.block_size) shown = c.block_size;
+    c.text.assign(block, shown);
+    GlobalFree(block);
+  }
+  return c;
+}
+
+int32_t WINAPI StandInReader::HostDetectCode(const char* text, int32_t length) {
+  current_->detect_calls.push_back(DetectCall{std::string(text, static_cast<size_t>(length))});
+  return current_->detected_code;
+}
+
+int32_t WINAPI StandInReader::HostRecode(const char* source, int32_t length, char* destination,
+                                         int32_t code) {
+  current_->recode_calls.push_back(
+      RecodeCall{std::string(source, static_cast<size_t>(length)), code, source == destination});
+  return current_->recode_result >= 0 ? current_->recode_result : length;
+}
+
+std::string PathBesideProgram(const char* file_name) {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
+  std::string result(path, length);
+  size_t slash = result.find_last_of("\\/");
+  result.erase(slash == std::string::npos ? 0 : slash + 1);
+  return result + file_name;
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the project's private, headless prefix:
+#   wine.sh PREFIX PROGRAM [ARGS...]   run it (the emulator that ctest uses)
+#   wine.sh PREFIX --boot              create the prefix once: null graphics driver, no crash dialog
+#   wine.sh PREFIX --start | --stop    keep the prefix's server up for a run, then end it
+# WINE_LOCALE picks the locale, and so the ANSI code page (C.UTF-8: 1252, ru_RU.UTF-8: 1251).
+set -eu
+
+prefix=$1
+shift
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=${WINE_LOCALE:-C.UTF-8}
+
+case "${1:-}" in
+  --boot)
+    [ -f "$prefix/.headless" ] && exit 0
+    mkdir -p "$prefix"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    wineserver -w
+    touch "$prefix/.headless"
+    ;;
+  --start)
+    wineserver -p </dev/null >/dev/null 2>&1
+    # The first process after a server start spawns Wine's services; let it be this one, not a test.
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    ;;
+  --stop)
+    wineserver -k 2>/dev/null || true
+    ;;
+  *)
+    exec wine "$@"
+    ;;
+esac
