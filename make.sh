@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # One command for each job; each first installs what is missing and prepares the Wine prefix.
-#   ./make.sh demo    build the plug-in and convert the bundled sample through the stand-in reader
+#   ./make.sh demo    build, then run the workbench on the bundled sample (info, texts, convert, check)
 #   ./make.sh test    build the Windows and the native trees and run every test
 #   ./make.sh build   build both trees only
+#   ./make.sh pictures  render the three dialogs, English and Russian, to docs/pictures/
+#   ./make.sh bench   build the Windows tree and time the conversion of 64 MiB against memcpy
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
@@ -38,7 +40,20 @@ case "${1:-}" in
     build_windows
     $wine --start
     rc=0
-    $wine "$build/mingw/bin/convert_sample.exe" "$build/mingw/bin/mtffconv.dll" "$root/samples/sample.mtff" || rc=$?
+    bin="$build/mingw/bin"
+    # The workbench on the bundled sample: the descriptor, the texts in English and in the Russian
+    # translation (code page 1251 bytes, recoded for the terminal), a conversion, the validator.
+    echo "== workbench info"
+    $wine "$bin/workbench.exe" info "$bin/mtffconv.dll" || rc=$?
+    echo "== workbench texts"
+    $wine "$bin/workbench.exe" texts "$bin/mtffconv.dll" || rc=$?
+    echo "== workbench texts --lang Russian"
+    $wine "$bin/workbench.exe" texts "$bin/mtffconv.dll" --lang-dir "$bin/languages" --lang Russian |
+      iconv -f CP1251 -t UTF-8 || rc=$?
+    echo "== workbench convert"
+    $wine "$bin/workbench.exe" convert "$bin/mtffconv.dll" "$root/samples/sample.mtff" || rc=$?
+    echo "== workbench check"
+    $wine "$bin/workbench.exe" check "$bin/mtffconv.dll" || rc=$?
     $wine --stop
     exit $rc
     ;;
@@ -58,8 +73,20 @@ case "${1:-}" in
     build_windows
     build_native
     ;;
+  bench)
+    build_windows
+    $wine --start
+    rc=0
+    $wine "$build/mingw/bin/convert_bench.exe" || rc=$?
+    $wine --stop
+    exit $rc
+    ;;
+  pictures)
+    build_windows
+    "$root/tools/render_pictures.sh" "$build"
+    ;;
   *)
-    echo "usage: ./make.sh demo|test|build" >&2
+    echo "usage: ./make.sh demo|test|build|pictures|bench" >&2
     exit 2
     ;;
 esac

@@ -10,3 +10,4 @@ target_compile_options(mtffpure PRIVATE ${WARNINGS})
 
 enable_testing()
 add_subdirectory(tests)
+add_subdirectory(fuzz)

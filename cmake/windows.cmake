@@ -11,19 +11,24 @@ add_link_options(-static -Wl,--fatal-warnings)
 set(PLUGIN_SOURCES
   ${PURE_SOURCES}
   convert/converter.cpp
+  lang/dialog_text_tables.cpp
+  lang/language_file.cpp
   lang/load_text.cpp
+  lang/localize_dialog.cpp
   options/options.cpp
   options/options_dialog.cpp
   plugin/plugin.cpp
   plugin/text_compare_win.cpp
   plugin/text_service.cpp
   ui/commands.cpp
+  ui/modal_dialog.cpp
 )
 
 # The plug-in's code, built once: the DLL and the white-box tests link it.
 add_library(mtffcore STATIC ${PLUGIN_SOURCES})
 target_include_directories(mtffcore PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(mtffcore PRIVATE ${WARNINGS} -O2 -fno-exceptions -fno-rtti)
+# SSE2 is assumed (every x86 processor of the last twenty years has it): the body mapping uses it.
+target_compile_options(mtffcore PRIVATE ${WARNINGS} -O2 -msse2 -fno-exceptions -fno-rtti)
 target_compile_definitions(mtffcore PUBLIC WIN32_LEAN_AND_MEAN)
 
 add_library(mtffconv SHARED plugin/mtffconv.def res/mtffconv.rc)
@@ -35,11 +40,19 @@ target_link_libraries(mtffconv PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,mtffcore>")
 target_link_options(mtffconv PRIVATE -s -Wl,--enable-stdcall-fixup)
 
 # The reader's half, shared by the tests and the tools.
-add_library(standin_reader STATIC tools/reader/stand_in_reader.cpp)
+add_library(standin_reader STATIC tools/reader/stand_in_reader.cpp tools/reader/process_counts.cpp
+  tools/reader/dialog_driver.cpp)
 target_include_directories(standin_reader PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(standin_reader PRIVATE ${WARNINGS})
 
+# The shipped translations, copied beside the programs so that tests and tools find them there.
+add_custom_target(language_files ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/languages
+          ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/languages)
+target_link_libraries(standin_reader PUBLIC gdi32)
+
 add_subdirectory(tools)
+add_subdirectory(bench)
 
 enable_testing()
 add_subdirectory(tests)

@@ -19,7 +19,9 @@ uint32_t CountTabs(const uint8_t* body, uint32_t length);
 bool TextBlockSize(uint32_t length, uint32_t tabs, uint32_t tab_width, uint32_t* size);
 
 // Writes the body into `out`: NUL becomes a space, a tab becomes tab_width spaces, every other
-// byte stays. `out` holds (length - tabs) + tabs x tab_width bytes.
-void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out);
+// byte stays. `out_length` is the text's length, (length - tabs) + tabs x tab_width; nothing is
+// written past it.
+void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+             uint32_t out_length);
 
 #endif

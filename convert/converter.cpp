@@ -54,8 +54,9 @@ int32_t WINAPI ConvertText(const uint8_t* data, int32_t length, char** out_text,
     *out_length = 0;
     return kOutOfMemory;
   }
-  MapBody(body, body_length, tab_width, reinterpret_cast<uint8_t*>(block));
-  int32_t text_length = static_cast<int32_t>(block_size - kSignatureLength);
+  uint32_t text_size = block_size - kSignatureLength;
+  MapBody(body, body_length, tab_width, reinterpret_cast<uint8_t*>(block), text_size);
+  int32_t text_length = static_cast<int32_t>(text_size);
 
   // The reader settles the text code once, then recodes the text in place.
   PluginDescriptor& d = plugin_descriptor;

@@ -1,14 +1,25 @@
 // The text service behind the descriptor's get_text slot.
 #include "plugin/text_service.h"
 
+#include "lang/language_file.h"
+#include "lang/load_text.h"
+#include "plugin/guards.h"
 #include "plugin/plugin.h"
 
 static bool IsServedTextNumber(int32_t id) {
   return (id >= 1 && id <= 3) || (id >= 50 && id <= 52);
 }
 
-int32_t WINAPI GetPluginText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
+int32_t WINAPI GetPluginText(int32_t use_language_file, uint32_t, int32_t id, char* out,
+                             int32_t max) {
   out[0] = '\0';
   if (!IsServedTextNumber(id)) return 0;
-  return LoadStringA(module_handle, static_cast<UINT>(id + 1010), out, max);
+  int32_t text_id = id + 1010;
+  if (use_language_file == 0) {
+    return LoadStringA(module_handle, static_cast<UINT>(text_id), out, max);
+  }
+
+  // The language text is searched for afresh and released before the call returns.
+  GlobalBlockGuard language_text(FindLanguageFile());
+  return LoadText(static_cast<const char*>(language_text.get()), text_id, out, max);
 }

@@ -23,7 +23,8 @@ case "${1:-}" in
     touch "$prefix/.headless"
     ;;
   --start)
-    wineserver -p </dev/null >/dev/null 2>&1
+    # A server that is up already is kept.
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     # The first process after a server start spawns Wine's services; let it be this one, not a test.
     wine cmd /c exit </dev/null >/dev/null 2>&1
     ;;

@@ -16,7 +16,18 @@ bool StandInReader::LoadModule(const std::string& path) {
   Unload();
   module_ = LoadLibraryA(path.c_str());
   if (module_ == NULL) {
-    error_ = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    DWORD code = GetLastError();
+    char reason[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0, reason,
+                   sizeof(reason), NULL);
+    std::string text = reason;
+    size_t insert = text.find("%1");  // the message's place for the file name
+    if (insert != std::string::npos) text.replace(insert, 2, "the file");
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
+      text.pop_back();
+    }
+    error_ = "cannot load " + path + ": " + (text.empty() ? "" : text + " ") + "(error " +
+             std::to_string(code) + ")";
     return false;
   }
   entry_ = reinterpret_cast<PluginEntryFunction>(
@@ -60,9 +71,9 @@ Conversion StandInReader::Convert(const std::string& data, uint32_t tab_width) {
   char* const unset = reinterpret_cast<char*>(&current_);
   char* block = unset;
   Conversion c = {};
-  c.result = descriptor_->convert(reinterpret_cast<const uint8_t*>(data.data()),
-                                  static_cast<int32_t>(data.size()), &block, &c.length, tab_width,
-                                  0);
+  c.result =
+      descriptor_->convert(reinterpret_cast<const uint8_t*>(data.data()),
+                           static_cast<int32_t>(data.size()), &block, &c.length, tab_width, 0);
   c.text_stored = block != unset;
   if (c.text_stored && block != NULL) {
     c.block_size = static_cast<uint32_t>(GlobalSize(block));
@@ -74,15 +85,19 @@ Conversion StandInReader::Convert(const std::string& data, uint32_t tab_width) {
   return c;
 }
 
+std::string StandInReader::RecordedText(const char* text, int32_t length) const {
+  return record_texts ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
 int32_t WINAPI StandInReader::HostDetectCode(const char* text, int32_t length) {
-  current_->detect_calls.push_back(DetectCall{std::string(text, static_cast<size_t>(length))});
+  current_->detect_calls.push_back(DetectCall{current_->RecordedText(text, length)});
   return current_->detected_code;
 }
 
 int32_t WINAPI StandInReader::HostRecode(const char* source, int32_t length, char* destination,
                                          int32_t code) {
   current_->recode_calls.push_back(
-      RecodeCall{std::string(source, static_cast<size_t>(length)), code, source == destination});
+      RecodeCall{current_->RecordedText(source, length), code, source == destination});
   return current_->recode_result >= 0 ? current_->recode_result : length;
 }
 

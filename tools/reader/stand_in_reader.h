@@ -28,10 +28,10 @@ struct RecodeCall {
 // What a conversion gave, with the block already released.
 struct Conversion {
   int32_t result;
-  int32_t length;      // stored through out_length
-  bool text_stored;    // out_text was written
-  uint32_t block_size; // GlobalSize of the block, when one was stored
-  std::string text;    // the first `length` bytes of the block (as many as the block holds)
+  int32_t length;       // stored through out_length
+  bool text_stored;     // out_text was written
+  uint32_t block_size;  // GlobalSize of the block, when one was stored
+  std::string text;     // the first `length` bytes of the block (as many as the block holds)
 };
 
 class StandInReader {
@@ -70,6 +70,9 @@ class StandInReader {
   // How the reader's functions answer, and what they were asked.
   int32_t detected_code = 1251;
   int32_t recode_result = -1;  // -1: the length that HostRecode was given
+  // False: the calls are still recorded, but not the texts they were given (a benchmark or a soak
+  // test would otherwise pay for a copy of every text).
+  bool record_texts = true;
   std::vector<DetectCall> detect_calls;
   std::vector<RecodeCall> recode_calls;
 
@@ -78,6 +81,7 @@ class StandInReader {
   static int32_t WINAPI HostRecode(const char* source, int32_t length, char* destination,
                                    int32_t code);
   static StandInReader* current_;
+  std::string RecordedText(const char* text, int32_t length) const;
 
   HMODULE module_ = NULL;
   PluginEntryFunction entry_ = NULL;

@@ -1,0 +1,32 @@
+// Dialog localisation: one language-file search per dialog opening, then every listed text in turn.
+#include "lang/localize_dialog.h"
+
+#include "lang/language_file.h"
+#include "lang/load_text.h"
+#include "plugin/guards.h"
+#include "plugin/plugin.h"
+
+// The reader's language switch as it stands now: the descriptor's field is read afresh each time,
+// since the reader may point it elsewhere as well as change the int behind it. A field the reader
+// has not set counts as off.
+static bool LanguageSwitchOn() {
+  const int32_t* use_language_file = plugin_descriptor.use_language_file;
+  return use_language_file != NULL && *use_language_file != 0;
+}
+
+void LocalizeDialog(HWND dialog, const int32_t* table) {
+  // The language text belongs to this call; the guard releases it on the way out.
+  GlobalBlockGuard language_block(LanguageSwitchOn() ? FindLanguageFile() : NULL);
+  const char* language_text = static_cast<const char*>(language_block.get());
+
+  char text[1024];
+  LoadText(language_text, table[1], text, sizeof text);
+  SetWindowTextA(dialog, text);
+
+  // The switch may turn off while the dialog is being filled: the controls after that point take
+  // the string table's texts. It cannot turn the language file on midway, since none was loaded.
+  for (const int32_t* pair = table + 2; pair[0] != 0; pair += 2) {
+    LoadText(LanguageSwitchOn() ? language_text : NULL, pair[1], text, sizeof text);
+    SetDlgItemTextA(dialog, pair[0], text);
+  }
+}

@@ -1,0 +1,151 @@
+// The About and Go-to commands through the descriptor's command table, as the reader runs them.
+#include <windows.h>
+
+#include "tests/blackbox/dialog_support.h"
+#include "tests/blackbox/plugin_fixture.h"
+
+namespace {
+
+class CommandsDialogTest : public PluginTest {
+ protected:
+  DialogRun Run(const DialogKind& kind, DialogPress press,
+                std::function<void(HWND)> action = nullptr) {
+    DialogScript script;
+    script.press = press;
+    script.action = action;
+    DialogRun run = RunPluginDialog(descriptor(), kind, script);
+    EXPECT_TRUE(run.opened) << kind.name;
+    EXPECT_FALSE(run.timed_out) << kind.name;
+    return run;
+  }
+
+  // OK on the Go-to dialog after clicking `choice` (0: the initial choice).
+  DialogRun GoTo(int choice) {
+    return Run(GoToDialog(), DialogPress::kOkButton, [choice](HWND dialog) {
+      if (choice != 0) ClickButton(dialog, choice);
+    });
+  }
+
+  // A conversion whose HostRecode answers 11: text_end 11, text_middle 5.
+  void ConvertTo11Characters() {
+    reader.recode_result = 11;
+    ASSERT_EQ(reader.Convert("//mtff//a body of more than eleven characters", 4).result, 0);
+  }
+};
+
+const int kBegin = 101, kMiddle = 102, kEnd = 103;
+
+TEST_F(CommandsDialogTest, AboutEndsWithZeroEveryWay) {
+  const DialogPress presses[] = {DialogPress::kOkButton,      DialogPress::kEnterKey,
+                                 DialogPress::kEscapeCommand, DialogPress::kEscapeKey,
+                                 DialogPress::kCloseMessage,  DialogPress::kCloseBox};
+  for (DialogPress press : presses) {
+    SCOPED_TRACE(static_cast<int>(press));
+    DialogRun run = Run(AboutDialog(), press);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.initial_focus_id, IDOK);
+    EXPECT_TRUE(run.owner_disabled);
+    EXPECT_TRUE(run.owner_enabled_after);
+  }
+}
+
+TEST_F(CommandsDialogTest, GoToOpensOnTheBeginningEveryTime) {
+  ConvertTo11Characters();
+  for (int choice : {kEnd, kMiddle, kEnd}) {
+    DialogRun run = GoTo(choice);
+    EXPECT_EQ(run.shown.Control(kBegin)->check_state, BST_CHECKED);
+    EXPECT_EQ(run.shown.Control(kMiddle)->check_state, BST_UNCHECKED);
+    EXPECT_EQ(run.shown.Control(kEnd)->check_state, BST_UNCHECKED);
+    EXPECT_EQ(run.initial_focus_id, kBegin);
+    EXPECT_EQ(run.result, 2);
+  }
+}
+
+TEST_F(CommandsDialogTest, GoToWritesTheChosenPositionOfTheLastConversion) {
+  ConvertTo11Characters();
+  struct Case {
+    int choice;
+    uint32_t position;
+  } cases[] = {{kMiddle, 5}, {kEnd, 11}, {0, 0}, {kBegin, 0}, {kMiddle, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    descriptor().goto_position = 777;
+    DialogRun run = GoTo(c.choice);
+    EXPECT_EQ(run.result, 2);  // not IDOK
+    EXPECT_EQ(descriptor().goto_position, c.position);
+  }
+}
+
+TEST_F(CommandsDialogTest, GoToWithNoChoiceCheckedGoesToTheEnd) {
+  ConvertTo11Characters();
+  DialogRun run = Run(GoToDialog(), DialogPress::kOkButton,
+                      [](HWND dialog) { CheckDlgButton(dialog, kBegin, BST_UNCHECKED); });
+  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(descriptor().goto_position, 11u);
+}
+
+TEST_F(CommandsDialogTest, GoToBeforeAnyConversionWritesZero) {
+  for (int choice : {kBegin, kMiddle, kEnd}) {
+    descriptor().goto_position = 777;
+    DialogRun run = GoTo(choice);
+    EXPECT_EQ(run.result, 2);
+    EXPECT_EQ(descriptor().goto_position, 0u);
+  }
+}
+
+TEST_F(CommandsDialogTest, GoToEndedWithoutOkKeepsThePosition) {
+  ConvertTo11Characters();
+  ASSERT_EQ(GoTo(kMiddle).result, 2);
+  ASSERT_EQ(descriptor().goto_position, 5u);
+  const DialogPress presses[] = {DialogPress::kCancelButton, DialogPress::kEscapeCommand,
+                                 DialogPress::kEscapeKey, DialogPress::kCloseMessage,
+                                 DialogPress::kCloseBox};
+  for (DialogPress press : presses) {
+    SCOPED_TRACE(static_cast<int>(press));
+    DialogRun run = Run(GoToDialog(), press, [](HWND dialog) { ClickButton(dialog, kEnd); });
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(descriptor().goto_position, 5u);
+  }
+}
+
+TEST_F(CommandsDialogTest, CommandsWithANotificationCodeAreNotHandled) {
+  ConvertTo11Characters();
+  descriptor().goto_position = 777;
+  DialogRun run = Run(GoToDialog(), DialogPress::kCancelButton, [](HWND dialog) {
+    ClickButton(dialog, kEnd);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 1), 0);
+  });
+  EXPECT_EQ(run.result, 0);  // the dialog was still open for Cancel
+  EXPECT_EQ(descriptor().goto_position, 777u);
+}
+
+TEST_F(CommandsDialogTest, DialogsWithAnInvalidOwnerFailAndChangeNothing) {
+  // A window handle that names no window: DialogBoxParamA refuses it, and its failure value
+  // (0 under Wine) comes back unchanged.
+  HWND no_window = CreateWindowExA(0, "Static", "", 0, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
+  ASSERT_NE(no_window, nullptr);
+  DestroyWindow(no_window);
+  descriptor().goto_position = 777;
+  const std::string values(descriptor().option_values, 268);
+  DialogScript script;
+  script.owner = no_window;
+  script.press = DialogPress::kEscapeCommand;
+  for (const DialogKind& kind : AllDialogs()) {
+    // Run through the driver, whose safety timer would end a dialog that opened anyway.
+    DialogRun run = RunPluginDialog(descriptor(), kind, script);
+    EXPECT_EQ(run.result, 0) << kind.name;
+    EXPECT_FALSE(run.opened) << kind.name;
+  }
+  EXPECT_EQ(descriptor().goto_position, 777u);
+  EXPECT_EQ(std::string(descriptor().option_values, 268), values);
+}
+
+TEST_F(CommandsDialogTest, PositionSurvivesANewCallOfTheEntry) {
+  ConvertTo11Characters();
+  ASSERT_EQ(GoTo(kEnd).result, 2);
+  ASSERT_EQ(reader.entry()(), reader.descriptor());
+  EXPECT_EQ(descriptor().goto_position, 11u);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// What the dialog tests share: the three dialogs opened as the reader opens them, the texts they
+// show in the built-in language, and language files for them.
+#ifndef MTFFCONV_TESTS_BLACKBOX_DIALOG_SUPPORT_H
+#define MTFFCONV_TESTS_BLACKBOX_DIALOG_SUPPORT_H
+
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plugin/descriptor.h"
+#include "tests/blackbox/language_dir.h"
+#include "tools/reader/dialog_driver.h"
+
+// A text that a dialog shows: the caption (control -1) or a control's text.
+struct ShownText {
+  int control;
+  int text_id;
+  std::string text;
+};
+
+const int kCaption = -1;
+
+// One of the plug-in's dialogs, opened through the descriptor.
+struct DialogKind {
+  const char* name;
+  std::function<int32_t(PluginDescriptor&, HWND)> open;
+  // The caption and the localised controls in the order they are set, with the string-table
+  // texts they show.
+  std::vector<ShownText> built_in;
+};
+
+const DialogKind& OptionsDialog();
+const DialogKind& AboutDialog();
+const DialogKind& GoToDialog();
+std::vector<DialogKind> AllDialogs();
+
+// The handler of the command `command_id` in the descriptor's command table, or NULL.
+ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id);
+
+// Opens `kind` through `d` and drives it with `script`.
+DialogRun RunPluginDialog(PluginDescriptor& d, const DialogKind& kind, const DialogScript& script);
+
+// The text shown for `control` (kCaption for the caption); "<missing>" when there is no such
+// control.
+std::string ShownTextOf(const DialogSnapshot& s, int control);
+
+// A language file's entries: text identifier and text.
+typedef std::vector<std::pair<int, std::string>> Entries;
+
+// A language file: the identity line (or `identity`), the language name and the entries, each
+// line ended by CR LF.
+std::string LanguageFileText(const std::string& language, const Entries& entries,
+                             const std::string& identity = kIdentityLine);
+
+#endif

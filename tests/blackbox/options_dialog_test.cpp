@@ -1,0 +1,192 @@
+// The Options dialog through the descriptor's show_options slot: what it shows for the stored
+// values, what OK stores and returns, and that every other way out leaves the values alone.
+#include <string.h>
+#include <windows.h>
+
+#include "options/option_codec.h"
+#include "tests/blackbox/dialog_support.h"
+#include "tests/blackbox/plugin_fixture.h"
+
+namespace {
+
+// The stored form: the four fields, each with its NUL, and zeros up to the buffer's end.
+std::string Stored(const std::string& edit, const std::string& radio, const std::string& check,
+                   const std::string& combo) {
+  std::string bytes = edit + '\0' + radio + '\0' + check + '\0' + combo + '\0';
+  bytes.resize(kOptionValuesSize, '\0');
+  return bytes;
+}
+
+const std::vector<std::string> kComboItems = {"String1", "String2", "String3"};
+
+class OptionsDialogTest : public PluginTest {
+ protected:
+  std::string Values() { return std::string(descriptor().option_values, kOptionValuesSize); }
+  void SetValues(const std::string& bytes) {
+    ASSERT_EQ(bytes.size(), kOptionValuesSize);
+    memcpy(descriptor().option_values, bytes.data(), kOptionValuesSize);
+  }
+  int32_t OptionValuesAddress() {
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(descriptor().option_values));
+  }
+
+  DialogRun Run(DialogPress press, std::function<void(HWND)> action = nullptr) {
+    DialogScript script;
+    script.press = press;
+    script.action = action;
+    DialogRun run = RunPluginDialog(descriptor(), OptionsDialog(), script);
+    EXPECT_TRUE(run.opened);
+    EXPECT_FALSE(run.timed_out);
+    return run;
+  }
+};
+
+struct ShownOptions {
+  std::string edit;
+  int radio1, radio2, check;
+  int selection;
+};
+
+void ExpectShown(const DialogSnapshot& s, const ShownOptions& expected) {
+  ASSERT_NE(s.Control(105), nullptr);
+  ASSERT_NE(s.Control(106), nullptr);
+  EXPECT_EQ(s.Control(105)->text, expected.edit);
+  EXPECT_EQ(s.Control(103)->check_state, expected.radio1);
+  EXPECT_EQ(s.Control(104)->check_state, expected.radio2);
+  EXPECT_EQ(s.Control(101)->check_state, expected.check);
+  EXPECT_EQ(s.Control(106)->items, kComboItems);
+  EXPECT_EQ(s.Control(106)->selection, expected.selection);
+}
+
+TEST_F(OptionsDialogTest, ValuesAtLoadShowTheDefaultsAndOkStoresThem) {
+  ASSERT_EQ(Values(), std::string(kOptionValuesSize, '\0'));
+  DialogRun run = Run(DialogPress::kOkButton);
+  ExpectShown(run.shown, {"", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 0});
+  EXPECT_EQ(run.shown.Control(105)->text_limit, 255);
+  EXPECT_EQ(run.initial_focus_id, 105);  // the first tab stop
+  EXPECT_TRUE(run.owner_disabled);
+  EXPECT_TRUE(run.owner_enabled_after);
+
+  // The result is the address of the values, the one the descriptor names, and not IDOK.
+  EXPECT_EQ(run.result, OptionValuesAddress());
+  EXPECT_NE(run.result, IDOK);
+  EXPECT_EQ(Values(), Stored("", "2", "OFF", "0"));
+}
+
+TEST_F(OptionsDialogTest, ChangesMadeInTheDialogRoundTrip) {
+  SetValues(Stored("hello", "1", "ON", "2"));
+  DialogRun run = Run(DialogPress::kOkButton, [](HWND dialog) {
+    SetDlgItemTextA(dialog, 105, "");
+    TypeText(dialog, 105, "typed text");
+    ClickButton(dialog, 104);
+    ClickButton(dialog, 101);
+    SendDlgItemMessageA(dialog, 106, CB_SETCURSEL, 1, 0);
+  });
+  ExpectShown(run.shown, {"hello", BST_CHECKED, BST_UNCHECKED, BST_CHECKED, 2});
+  ExpectShown(run.before_press, {"typed text", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 1});
+  EXPECT_EQ(run.result, OptionValuesAddress());
+  EXPECT_EQ(Values(), Stored("typed text", "2", "OFF", "1"));
+
+  // The next opening starts from what was stored, and OK without changes keeps it.
+  DialogRun again = Run(DialogPress::kOkButton, [](HWND dialog) { ClickButton(dialog, 103); });
+  ExpectShown(again.shown, {"typed text", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 1});
+  EXPECT_EQ(Values(), Stored("typed text", "1", "OFF", "1"));
+}
+
+TEST_F(OptionsDialogTest, OkWithoutChangesWritesTheStoredForm) {
+  struct Case {
+    std::string before;
+    ShownOptions shown;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {Stored("text", "1", "ON", "1"),
+       {"text", BST_CHECKED, BST_UNCHECKED, BST_CHECKED, 1},
+       Stored("text", "1", "ON", "1")},
+      {Stored("", "x", "on", "7"),
+       {"", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 0},
+       Stored("", "2", "OFF", "0")},
+      {Stored("", "", "", "-1"),
+       {"", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 0},
+       Stored("", "2", "OFF", "0")},
+      {Stored("a", "2", "OFF", "2"),
+       {"a", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 2},
+       Stored("a", "2", "OFF", "2")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.before.substr(0, 16)));
+    SetValues(c.before);
+    DialogRun run = Run(DialogPress::kOkButton);
+    ExpectShown(run.shown, c.shown);
+    EXPECT_EQ(run.result, OptionValuesAddress());
+    EXPECT_EQ(Values(), c.after);
+  }
+}
+
+TEST_F(OptionsDialogTest, EveryOtherWayOutKeepsTheValuesByteForByte) {
+  // Fields that a store would rewrite in their stored form ("2", "OFF", "0"), and bytes behind the
+  // fourth field that only a stray write would touch.
+  std::string before = Stored("keep me", "x", "on", "7");
+  before.replace(40, 8, "residue!");
+  const DialogPress presses[] = {DialogPress::kCancelButton, DialogPress::kEscapeCommand,
+                                 DialogPress::kEscapeKey, DialogPress::kCloseMessage,
+                                 DialogPress::kCloseBox};
+  for (DialogPress press : presses) {
+    SCOPED_TRACE(static_cast<int>(press));
+    SetValues(before);
+    DialogRun run = Run(press, [](HWND dialog) {
+      SetDlgItemTextA(dialog, 105, "changed");
+      ClickButton(dialog, 104);
+      ClickButton(dialog, 101);
+      SendDlgItemMessageA(dialog, 106, CB_SETCURSEL, 0, 0);
+    });
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(Values(), before);
+  }
+}
+
+TEST_F(OptionsDialogTest, EnterKeyIsOk) {
+  DialogRun run = Run(DialogPress::kEnterKey);
+  EXPECT_EQ(run.result, OptionValuesAddress());
+  EXPECT_EQ(Values(), Stored("", "2", "OFF", "0"));
+}
+
+TEST_F(OptionsDialogTest, CommandsWithANotificationCodeAreNotOk) {
+  SetValues(Stored("keep", "1", "ON", "1"));
+  const std::string before = Values();
+  DialogRun run = Run(DialogPress::kCancelButton, [](HWND dialog) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 1), 0);
+  });
+  EXPECT_EQ(run.result, 0);  // the dialog was still open for Cancel
+  EXPECT_EQ(Values(), before);
+}
+
+TEST_F(OptionsDialogTest, EditFieldRefusesA256thCharacter) {
+  const std::string full(255, 'e');
+  SetValues(Stored(full, "2", "OFF", "0"));
+  DialogRun run = Run(DialogPress::kOkButton, [](HWND dialog) { TypeText(dialog, 105, "Z"); });
+  EXPECT_EQ(run.before_press.Control(105)->text, full);
+  EXPECT_EQ(Values(), Stored(full, "2", "OFF", "0"));
+
+  // Typing into an empty field stops at 255 characters too.
+  SetValues(Stored("", "2", "OFF", "0"));
+  const std::string typed = std::string(250, 'a') + std::string(50, 'b');
+  run = Run(DialogPress::kOkButton, [&](HWND dialog) { TypeText(dialog, 105, typed); });
+  EXPECT_EQ(run.before_press.Control(105)->text, typed.substr(0, 255));
+  EXPECT_EQ(Values(), Stored(typed.substr(0, 255), "2", "OFF", "0"));
+}
+
+TEST_F(OptionsDialogTest, FirstFieldLongerThan255ShowsItsFirst255) {
+  // 260 characters fill the buffer with the three short fields behind them.
+  std::string before = std::string(260, 'L') + '\0' + "1" + '\0' + "ON" + '\0' + "1" + '\0';
+  ASSERT_EQ(before.size(), kOptionValuesSize);
+  SetValues(before);
+  DialogRun run = Run(DialogPress::kOkButton);
+  ExpectShown(run.shown, {std::string(255, 'L'), BST_CHECKED, BST_UNCHECKED, BST_CHECKED, 1});
+  // The store ends at the fourth NUL, byte 262; what lies behind it stays.
+  EXPECT_EQ(Values().substr(0, 263), Stored(std::string(255, 'L'), "1", "ON", "1").substr(0, 263));
+  EXPECT_EQ(Values().substr(263), before.substr(263));
+}
+
+}  // namespace

@@ -1,0 +1,546 @@
+// The resources compiled into the DLL, read back out of the loaded module: every resource and its
+// language, the dialog templates field by field, the version block and the string table.
+#include <stdint.h>
+#include <string.h>
+#include <windows.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/blackbox/plugin_fixture.h"
+
+namespace {
+
+const WORD kNeutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+
+// Predefined window classes, as a template names them by ordinal.
+const uint16_t kButton = 0x0080;
+const uint16_t kEdit = 0x0081;
+const uint16_t kStatic = 0x0082;
+const uint16_t kComboBox = 0x0085;
+
+const char kCopyright[] = "Copyright (C) 2026 the mtffconv authors";
+
+// ---- The expected resources ----
+
+struct ControlSpec {
+  uint16_t id;
+  uint16_t class_ordinal;
+  const char* text;
+  int16_t x, y, cx, cy;
+  uint32_t style;
+};
+
+struct DialogSpec {
+  uint16_t id;
+  const char* caption;
+  int16_t x, y, cx, cy;
+  std::vector<ControlSpec> controls;
+};
+
+const uint32_t kDialogStyle =
+    DS_3DLOOK | DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
+const uint32_t kChild = WS_CHILD | WS_VISIBLE;
+
+const DialogSpec kDialogs[] = {
+    {510,
+     "Options",
+     40,
+     40,
+     352,
+     102,
+     {
+         {1100, kStatic, "Example of Edit:", 8, 4, 170, 8, kChild | SS_LEFT},
+         {105, kEdit, "", 8, 17, 170, 13,
+          kChild | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL},
+         {1101, kStatic, "Example of Combobox:", 191, 4, 98, 8, kChild | SS_LEFT},
+         {106, kComboBox, "ComboBox1", 191, 17, 98, 72,
+          kChild | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT},
+         {1102, kButton, "Group of RadioButtons", 3, 39, 157, 39, kChild | WS_GROUP | BS_GROUPBOX},
+         {103, kButton, "Example of RadioButton1", 8, 48, 127, 12,
+          kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
+         {104, kButton, "Example of RadioButton2", 8, 63, 127, 12,
+          kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
+         {101, kButton, "Example of CheckBox", 8, 86, 127, 12,
+          kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+         {IDOK, kButton, "OK", 297, 10, 50, 14,
+          kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_CENTER},
+         {IDCANCEL, kButton, "Cancel", 297, 32, 50, 14,
+          kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER},
+     }},
+    {511,
+     "About My test plugin",
+     50,
+     50,
+     160,
+     74,
+     {
+         {IDOK, kButton, "OK", 54, 56, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER},
+         {1100, kStatic, "Tarnivel test plugin-converter from Tarnivel", 6, 6, 150, 42,
+          kChild | SS_LEFT},
+     }},
+    {512,
+     "My test goto in text",
+     0,
+     0,
+     211,
+     78,
+     {
+         {101, kButton, "Go to text begin", 9, 16, 136, 12,
+          kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
+         {102, kButton, "Go to text middle", 9, 33, 136, 12,
+          kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
+         {103, kButton, "Go to text end", 9, 50, 136, 12, kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
+         {IDOK, kButton, "OK", 157, 7, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER},
+         {IDCANCEL, kButton, "Cancel", 157, 27, 50, 14,
+          kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER},
+         {1101, kButton, "Goto position", 4, 4, 148, 68, kChild | WS_GROUP | BS_GROUPBOX},
+     }},
+};
+
+struct StringSpec {
+  UINT id;
+  std::string text;
+};
+
+const StringSpec kStrings[] = {
+    {1001, "Message from Tarnivel"},
+    {1002, "!!!"},
+    {1003, "Error during file #1 opening!"},
+    {1011, "Tarnivel test plugin-converter from Tarnivel"},
+    {1012, std::string("Test plugin-converter, template for writing of converters for bookreader "
+                       "Tarnivel.\r\n") +
+               kCopyright},
+    {1013, "My test format files"},
+    {1020, "Example of Edit:"},
+    {1021, "Example of ComboBox:"},
+    {1022, "Group of RadioButtons:"},
+    {1023, "Example of RadioButton1"},
+    {1024, "Example of RadioButton2"},
+    {1025, "Example of CheckBox"},
+    {1026, "Options"},
+    {1027, "Cancel"},
+    {1060, "My test plugin"},
+    {1061, "About My test plugin"},
+    {1062, "My test goto in text"},
+    {1063, "Goto position"},
+    {1064, "Go to text begin"},
+    {1065, "Go to text middle"},
+    {1066, "Go to text end"},
+};
+
+struct VersionString {
+  const char* key;
+  const char* value;
+};
+
+const VersionString kVersionStrings[] = {
+    {"Comments", "https://tarnivel.example/"},
+    {"FileDescription", "Tarnivel test plugin"},
+    {"FileVersion", "1.3 Alpha"},
+    {"InternalName", "Tarnivel test plugin"},
+    {"LegalCopyright", kCopyright},
+    {"OriginalFilename", MTFFCONV_DLL_NAME},
+    {"ProductName", MTFFCONV_DLL_NAME},
+    {"ProductVersion", "1.3 Alpha"},
+};
+
+// ---- Reading resources ----
+
+// A resource's bytes in the loaded module, looked up under the neutral language only.
+struct ResourceBytes {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+
+ResourceBytes FindNeutral(HMODULE module, LPCSTR type, WORD id) {
+  ResourceBytes bytes;
+  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), kNeutral);
+  if (found == NULL) return bytes;
+  HGLOBAL loaded = LoadResource(module, found);
+  if (loaded == NULL) return bytes;
+  bytes.data = static_cast<const uint8_t*>(LockResource(loaded));
+  bytes.size = SizeofResource(module, found);
+  return bytes;
+}
+
+// Every (type, name, language) of the module; integer types and names only, a named one is
+// recorded as 0xFFFF so that it shows as a stray.
+using ResourceKey = std::tuple<uintptr_t, uintptr_t, WORD>;
+
+uintptr_t ResourceNumber(LPCSTR name) {
+  return IS_INTRESOURCE(name) ? reinterpret_cast<uintptr_t>(name) : 0xFFFF;
+}
+
+BOOL CALLBACK AddLanguage(HMODULE, LPCSTR type, LPCSTR name, WORD language, LONG_PTR param) {
+  reinterpret_cast<std::set<ResourceKey>*>(param)->insert(
+      ResourceKey(ResourceNumber(type), ResourceNumber(name), language));
+  return TRUE;
+}
+
+BOOL CALLBACK AddName(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR param) {
+  EnumResourceLanguagesA(module, type, name, AddLanguage, param);
+  return TRUE;
+}
+
+BOOL CALLBACK AddType(HMODULE module, LPSTR type, LONG_PTR param) {
+  EnumResourceNamesA(module, type, AddName, param);
+  return TRUE;
+}
+
+std::set<ResourceKey> AllResources(HMODULE module) {
+  std::set<ResourceKey> all;
+  EnumResourceTypesA(module, AddType, reinterpret_cast<LONG_PTR>(&all));
+  return all;
+}
+
+// ---- Dialog templates ----
+
+// A name-or-ordinal field of a template: none, an ordinal, or a text.
+struct Field {
+  enum Kind { kNone, kOrdinal, kText } kind = kNone;
+  uint16_t ordinal = 0;
+  std::string text;
+
+  static Field None() { return Field(); }
+  static Field Ordinal(uint16_t n) {
+    Field f;
+    f.kind = kOrdinal;
+    f.ordinal = n;
+    return f;
+  }
+  static Field Text(const std::string& s) {
+    Field f;
+    f.kind = kText;
+    f.text = s;
+    return f;
+  }
+  bool operator==(const Field& o) const {
+    return kind == o.kind && ordinal == o.ordinal && text == o.text;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Field& f) {
+  if (f.kind == Field::kNone) return os << "(none)";
+  if (f.kind == Field::kOrdinal) return os << "ordinal 0x" << std::hex << f.ordinal << std::dec;
+  return os << '"' << f.text << '"';
+}
+
+// Reads little-endian words from a resource, never past its end; a read that would go past it
+// yields 0 and marks the reader as overrun.
+class TemplateReader {
+ public:
+  TemplateReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  bool overrun() const { return overrun_; }
+  size_t offset() const { return offset_; }
+
+  uint16_t Word() {
+    if (offset_ + 2 > size_) {
+      overrun_ = true;
+      return 0;
+    }
+    uint16_t w = static_cast<uint16_t>(data_[offset_] | data_[offset_ + 1] << 8);
+    offset_ += 2;
+    return w;
+  }
+  int16_t Short() { return static_cast<int16_t>(Word()); }
+  uint32_t Dword() {
+    uint32_t low = Word();
+    return low | static_cast<uint32_t>(Word()) << 16;
+  }
+  void AlignDword() { offset_ = (offset_ + 3) & ~static_cast<size_t>(3); }
+  void Skip(size_t bytes) { offset_ += bytes; }
+
+  // A NUL-terminated UTF-16 text; characters beyond 7-bit ASCII become '?', which no expected
+  // text holds.
+  std::string Text() {
+    std::string s;
+    for (uint16_t c = Word(); c != 0 && !overrun_; c = Word())
+      s += c < 0x80 ? static_cast<char>(c) : '?';
+    return s;
+  }
+  Field NameOrOrdinal() {
+    uint16_t first = Word();
+    if (first == 0) return Field::None();
+    if (first == 0xFFFF) return Field::Ordinal(Word());
+    offset_ -= 2;
+    return Field::Text(Text());
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t offset_ = 0;
+  bool overrun_ = false;
+};
+
+struct ParsedControl {
+  uint32_t style, exstyle;
+  int16_t x, y, cx, cy;
+  uint16_t id;
+  Field window_class, text;
+  uint16_t creation_data_size;
+};
+
+struct ParsedDialog {
+  bool extended;  // DLGTEMPLATEEX, which is not parsed further
+  uint32_t style, exstyle;
+  uint16_t control_count;
+  int16_t x, y, cx, cy;
+  Field menu, window_class, caption;
+  uint16_t point_size;
+  Field face;
+  std::vector<ParsedControl> controls;
+  size_t end;    // offset after the last control
+  bool overrun;  // some field lay past the resource's end
+};
+
+ParsedControl ParseControl(TemplateReader& r) {
+  ParsedControl c;
+  r.AlignDword();
+  c.style = r.Dword();
+  c.exstyle = r.Dword();
+  c.x = r.Short();
+  c.y = r.Short();
+  c.cx = r.Short();
+  c.cy = r.Short();
+  c.id = r.Word();
+  c.window_class = r.NameOrOrdinal();
+  c.text = r.NameOrOrdinal();
+  c.creation_data_size = r.Word();
+  r.Skip(c.creation_data_size);
+  return c;
+}
+
+// The standard layout: DLGTEMPLATE, menu, class, caption, and with DS_SETFONT the point size and
+// face; then each DLGITEMTEMPLATE on a DWORD boundary with its class, text and creation data.
+ParsedDialog ParseDialog(const ResourceBytes& bytes) {
+  ParsedDialog d = ParsedDialog();
+  TemplateReader r(bytes.data, bytes.size);
+  d.style = r.Dword();
+  d.extended = (d.style & 0xFFFF) == 1 && (d.style >> 16) == 0xFFFF;
+  if (d.extended) return d;
+  d.exstyle = r.Dword();
+  d.control_count = r.Word();
+  d.x = r.Short();
+  d.y = r.Short();
+  d.cx = r.Short();
+  d.cy = r.Short();
+  d.menu = r.NameOrOrdinal();
+  d.window_class = r.NameOrOrdinal();
+  d.caption = r.NameOrOrdinal();
+  if (d.style & DS_SETFONT) {
+    d.point_size = r.Word();
+    d.face = Field::Text(r.Text());
+  }
+  for (int i = 0; i < d.control_count && !r.overrun(); ++i) d.controls.push_back(ParseControl(r));
+  d.end = r.offset();
+  d.overrun = r.overrun();
+  return d;
+}
+
+void ExpectControl(const ParsedControl& got, const ControlSpec& want) {
+  EXPECT_EQ(got.id, want.id);
+  EXPECT_EQ(got.window_class, Field::Ordinal(want.class_ordinal));
+  EXPECT_EQ(got.text, *want.text ? Field::Text(want.text) : Field::None());
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.cx, want.cx);
+  EXPECT_EQ(got.cy, want.cy);
+  EXPECT_EQ(got.style, want.style)
+      << std::hex << "got 0x" << got.style << ", want 0x" << want.style;
+  EXPECT_EQ(got.exstyle, 0u);
+  EXPECT_EQ(got.creation_data_size, 0u);
+}
+
+// ---- Version block ----
+
+// One node of a version resource: length, value length, type, key, value, children, each part
+// on a DWORD boundary counted from the resource's start.
+struct VersionNode {
+  std::string key;
+  uint16_t type = 0;
+  std::vector<uint8_t> value;  // text values: their UTF-16 characters, NUL included
+  std::vector<VersionNode> children;
+};
+
+bool ParseVersionNode(const uint8_t* base, size_t begin, size_t limit, VersionNode* node,
+                      size_t* next) {
+  TemplateReader r(base, limit);
+  r.Skip(begin);
+  uint16_t length = r.Word();
+  uint16_t value_length = r.Word();
+  node->type = r.Word();
+  node->key = r.Text();
+  size_t end = begin + length;
+  if (r.overrun() || length < 6 || end > limit) return false;
+  r.AlignDword();
+  size_t value_bytes = node->type == 1 ? 2u * value_length : value_length;
+  if (r.offset() + value_bytes > end) return false;
+  node->value.assign(base + r.offset(), base + r.offset() + value_bytes);
+  r.Skip(value_bytes);
+  r.AlignDword();
+  size_t child = r.offset();
+  while (child < end) {
+    node->children.emplace_back();
+    if (!ParseVersionNode(base, child, end, &node->children.back(), &child)) return false;
+  }
+  *next = (end + 3) & ~static_cast<size_t>(3);
+  return true;
+}
+
+std::string NodeText(const VersionNode& node) {
+  TemplateReader r(node.value.data(), node.value.size());
+  return r.Text();
+}
+
+std::vector<std::string> ChildKeys(const VersionNode& node) {
+  std::vector<std::string> keys;
+  for (const VersionNode& child : node.children) keys.push_back(child.key);
+  return keys;
+}
+
+// The whole block as GetFileVersionInfoA gives it for the DLL's file.
+std::vector<char> FileVersionInfo() {
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(PluginPath().c_str(), &ignored);
+  std::vector<char> info(size);
+  if (size == 0 || !GetFileVersionInfoA(PluginPath().c_str(), 0, size, info.data())) info.clear();
+  return info;
+}
+
+// ---- Tests ----
+
+TEST_F(PluginTest, ResourcesAreTheTemplatesStringsAndVersionUnderTheNeutralLanguageOnly) {
+  std::set<ResourceKey> want;
+  for (const DialogSpec& d : kDialogs)
+    want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_DIALOG), d.id, kNeutral));
+  for (const StringSpec& s : kStrings)  // sixteen strings to a block, blocks counted from 1
+    want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_STRING), s.id / 16 + 1, kNeutral));
+  want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_VERSION), 1, kNeutral));
+
+  std::set<ResourceKey> got = AllResources(reader.module());
+  EXPECT_EQ(got, want);
+}
+
+// One template against its table; a fatal failure ends only this template's check.
+void ExpectDialog(HMODULE module, const DialogSpec& want) {
+  SCOPED_TRACE("dialog " + std::to_string(want.id));
+  ResourceBytes bytes = FindNeutral(module, RT_DIALOG, want.id);
+  ASSERT_NE(bytes.data, nullptr);
+  ParsedDialog got = ParseDialog(bytes);
+  ASSERT_FALSE(got.extended) << "an extended template";
+  ASSERT_FALSE(got.overrun) << "a field lies past the template's " << bytes.size << " bytes";
+
+  EXPECT_EQ(got.style, kDialogStyle) << std::hex << "got 0x" << got.style;
+  EXPECT_EQ(got.exstyle, static_cast<uint32_t>(WS_EX_DLGMODALFRAME));
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.cx, want.cx);
+  EXPECT_EQ(got.cy, want.cy);
+  EXPECT_EQ(got.menu, Field::None());
+  EXPECT_EQ(got.window_class, Field::None());
+  EXPECT_EQ(got.caption, Field::Text(want.caption));
+  EXPECT_EQ(got.point_size, 8);
+  EXPECT_EQ(got.face, Field::Text("MS Sans Serif"));
+
+  ASSERT_EQ(got.control_count, want.controls.size());
+  ASSERT_EQ(got.controls.size(), want.controls.size());
+  for (size_t i = 0; i < want.controls.size(); ++i) {
+    SCOPED_TRACE("control #" + std::to_string(i + 1));
+    ExpectControl(got.controls[i], want.controls[i]);
+  }
+  // Nothing follows the last control but the padding to the next DWORD.
+  EXPECT_LE(got.end, bytes.size);
+  EXPECT_LT(bytes.size - got.end, 4u);
+}
+
+TEST_F(PluginTest, DialogTemplatesHoldEveryFieldAsTabled) {
+  for (const DialogSpec& want : kDialogs) ExpectDialog(reader.module(), want);
+}
+
+TEST_F(PluginTest, VersionBlockHoldsItsEntriesInOrder) {
+  ResourceBytes bytes = FindNeutral(reader.module(), RT_VERSION, 1);
+  ASSERT_NE(bytes.data, nullptr);
+  VersionNode root;
+  size_t next = 0;
+  ASSERT_TRUE(ParseVersionNode(bytes.data, 0, bytes.size, &root, &next));
+
+  EXPECT_EQ(root.key, "VS_VERSION_INFO");
+  EXPECT_EQ(root.value.size(), sizeof(VS_FIXEDFILEINFO));
+  ASSERT_EQ(ChildKeys(root), (std::vector<std::string>{"StringFileInfo", "VarFileInfo"}));
+
+  const VersionNode& string_info = root.children[0];
+  ASSERT_EQ(ChildKeys(string_info), std::vector<std::string>{"040904E4"});
+  const VersionNode& table = string_info.children[0];
+  std::vector<std::string> want_keys;
+  for (const VersionString& s : kVersionStrings) want_keys.push_back(s.key);
+  EXPECT_EQ(ChildKeys(table), want_keys);
+  for (size_t i = 0; i < table.children.size() && i < want_keys.size(); ++i) {
+    EXPECT_EQ(table.children[i].type, 1) << table.children[i].key << " is not a text";
+    EXPECT_EQ(NodeText(table.children[i]), kVersionStrings[i].value) << table.children[i].key;
+  }
+
+  const VersionNode& var_info = root.children[1];
+  ASSERT_EQ(ChildKeys(var_info), std::vector<std::string>{"Translation"});
+  const std::vector<uint8_t>& pair = var_info.children[0].value;
+  EXPECT_EQ(pair, (std::vector<uint8_t>{0x19, 0x04, 0xE3, 0x04}));  // 0x0419, 1251
+}
+
+TEST(Version, FileVersionInfoReportsTheVersionStringsAndTranslation) {
+  std::vector<char> info = FileVersionInfo();
+  ASSERT_FALSE(info.empty()) << "no version information, error " << GetLastError();
+
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", &value, &length));
+  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+  const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010003u);  // 1.3
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000000u);  // .0.0
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010003u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u);
+  EXPECT_EQ(fixed->dwFileFlagsMask, 0u);
+  EXPECT_EQ(fixed->dwFileFlags, 0u);
+  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+  EXPECT_EQ(fixed->dwFileSubtype, 0u);
+  EXPECT_EQ(fixed->dwFileDateMS, 0u);
+  EXPECT_EQ(fixed->dwFileDateLS, 0u);
+
+  for (const VersionString& s : kVersionStrings) {
+    std::string path = std::string("\\StringFileInfo\\040904E4\\") + s.key;
+    ASSERT_TRUE(VerQueryValueA(info.data(), path.c_str(), &value, &length)) << s.key;
+    EXPECT_STREQ(static_cast<const char*>(value), s.value) << s.key;
+  }
+
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", &value, &length));
+  ASSERT_EQ(length, 4u);
+  const WORD* pair = static_cast<const WORD*>(value);
+  EXPECT_EQ(pair[0], 0x0419);
+  EXPECT_EQ(pair[1], 1251);
+}
+
+TEST_F(PluginTest, StringTableHoldsEveryTextAndNothingElse) {
+  char buffer[1024];
+  std::set<UINT> listed;
+  for (const StringSpec& s : kStrings) {
+    listed.insert(s.id);
+    memset(buffer, 'x', sizeof buffer);
+    int length = LoadStringA(reader.module(), s.id, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, length > 0 ? length : 0), s.text) << "string " << s.id;
+    EXPECT_EQ(buffer[length > 0 ? length : 0], '\0') << "string " << s.id;
+  }
+  // Every other identifier of the blocks that hold them is empty.
+  for (UINT id = 1001 / 16 * 16; id < 1067 / 16 * 16 + 16; ++id) {
+    if (listed.count(id)) continue;
+    EXPECT_EQ(LoadStringA(reader.module(), id, buffer, sizeof buffer), 0) << "string " << id;
+  }
+}
+
+}  // namespace

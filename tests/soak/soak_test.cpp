@@ -1,0 +1,119 @@
+// Soak tests: many calls of the plug-in in one process, as a long reading session makes them.
+// After a warm-up (first calls into Wine's and the plug-in's code allocate things that stay), the
+// process's open handles and busy heap bytes must not grow beyond a small fixed margin. They are
+// counted by probing handles and walking the heaps, since GetProcessHandleCount answers 0 under
+// Wine. The numbers are printed.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/blackbox/dialog_support.h"
+#include "tests/blackbox/language_dir.h"
+#include "tools/reader/process_counts.h"
+#include "tools/reader/stand_in_reader.h"
+
+namespace {
+
+// A leak of one handle or one language text per call would pass these after a few calls.
+const uint32_t kHandleMargin = 4;
+const uint64_t kHeapByteMargin = 16 * 1024;
+const int kWarmUpCalls = 50;
+
+const char kLanguage[] = "Soakish";
+
+// The text that the soak's language file gives for `text_id`.
+std::string SoakText(int text_id) { return "Soak text " + std::to_string(text_id); }
+
+class SoakTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Entries entries;
+    for (int id = 1011; id <= 1013; ++id) entries.push_back({id, SoakText(id)});
+    for (int id = 1020; id <= 1027; ++id) entries.push_back({id, SoakText(id)});
+    for (int id = 1060; id <= 1066; ++id) entries.push_back({id, SoakText(id)});
+    ASSERT_TRUE(dir_.WriteFile("soak.lng", LanguageFileText(kLanguage, entries)));
+    reader_.language_dir = dir_.path();
+    reader_.language_name = kLanguage;
+    reader_.use_language_file = 1;
+    reader_.record_texts = false;
+    ASSERT_TRUE(reader_.Load(PathBesideProgram(MTFFCONV_DLL_NAME))) << reader_.error();
+  }
+
+  // Runs `step` kWarmUpCalls times, takes the counts, runs it `calls` times more and checks that
+  // the counts grew by no more than the margins. `step` gets the call's number.
+  void Soak(const char* what, int calls, const std::function<void(int)>& step) {
+    // A step that fails stops the soak at once, rather than failing thousands of times.
+    for (int i = 0; i < kWarmUpCalls && !HasFatalFailure(); ++i) step(i);
+    ProcessCounts before = TakeProcessCounts();
+    for (int i = 0; i < calls && !HasFatalFailure(); ++i) step(i);
+    if (HasFatalFailure()) return;
+    ProcessCounts after = TakeProcessCounts();
+    printf("%s, %d calls: handles %u -> %u, busy heap bytes %llu -> %llu (blocks %u -> %u)\n", what,
+           calls, before.handles, after.handles, static_cast<unsigned long long>(before.heap_bytes),
+           static_cast<unsigned long long>(after.heap_bytes), before.heap_blocks,
+           after.heap_blocks);
+    EXPECT_GT(before.handles, 0u) << "the handle count sees no handle at all";
+    EXPECT_LE(after.handles, before.handles + kHandleMargin);
+    EXPECT_LE(after.heap_bytes, before.heap_bytes + kHeapByteMargin);
+  }
+
+  TempLanguageDir dir_;
+  StandInReader reader_;
+};
+
+TEST_F(SoakTest, TextServiceWithALanguageFile) {
+  const int32_t numbers[] = {1, 2, 3, 50, 51, 52};
+  PluginDescriptor& d = *reader_.descriptor();
+  Soak("get_text", 20000, [&](int i) {
+    int32_t number = numbers[i % 6];
+    char out[128];
+    int32_t length = d.get_text(1, 0, number, out, sizeof out);
+    ASSERT_EQ(std::string(out, static_cast<size_t>(length)), SoakText(number + 1010));
+  });
+}
+
+TEST_F(SoakTest, Conversions) {
+  // Each kind of ending: a text with tabs and NULs, an empty body, a foreign document, a size that
+  // does not fit in 32 bits, and a block too big for the process to allocate.
+  struct Document {
+    std::string bytes;
+    uint32_t tab_width;
+    int32_t result;
+  } documents[] = {
+      {std::string("//mtff//Line\tone\r\n\0two\t\t", 25) + std::string(3000, 'x'), 4, 0},
+      {"//mtff//", 4, 0},
+      {"<html>not a test document</html>", 4, 1},
+      {"//mtff//\t\t", 0xFFFFFFFFu, 2},
+      {"//mtff//a\tb", 0x7FFFFFF0u, 2},
+  };
+  Soak("conversions", 5000, [&](int i) {
+    const Document& doc = documents[i % 5];
+    Conversion c = reader_.Convert(doc.bytes, doc.tab_width);
+    ASSERT_EQ(c.result, doc.result) << "document " << i % 5;
+    // The stand-in keeps a record of every call; cleared, it keeps its capacity and so stays put.
+    reader_.detect_calls.clear();
+    reader_.recode_calls.clear();
+  });
+}
+
+TEST_F(SoakTest, DialogOpenings) {
+  std::vector<DialogKind> kinds = AllDialogs();
+  PluginDescriptor& d = *reader_.descriptor();
+  Soak("dialog openings", 500, [&](int i) {
+    const DialogKind& kind = kinds[i % kinds.size()];
+    DialogScript script;
+    // OK, and what Escape sends: every dialog has both, the About box no Cancel button.
+    script.press = i % 2 == 0 ? DialogPress::kOkButton : DialogPress::kEscapeCommand;
+    script.tick_ms = 10;
+    script.safety_ms = 5000;
+    DialogRun run = RunPluginDialog(d, kind, script);
+    ASSERT_TRUE(run.opened) << kind.name;
+    ASSERT_FALSE(run.timed_out) << kind.name;
+    // The caption comes from the language file: the language path is part of every opening.
+    ASSERT_EQ(run.shown.caption, SoakText(kind.built_in[0].text_id)) << kind.name;
+  });
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// Runs workbench.exe, which the build puts beside the test program, as a child process and keeps
+// its exit code and both output streams; and writes fixture files into a scratch directory.
+#ifndef MTFFCONV_TESTS_WORKBENCH_WORKBENCH_RUNNER_H
+#define MTFFCONV_TESTS_WORKBENCH_WORKBENCH_RUNNER_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct WorkbenchRun {
+  DWORD exit_code = 0xFFFFFFFF;
+  std::string out;
+  std::string err;
+};
+
+// `arguments` are quoted one by one. The run is ended after 300 seconds.
+WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments);
+
+// A file beside the test program (the plug-ins, the workbench).
+std::string BesideTests(const char* name);
+
+// A fresh scratch directory for one test, removed with its files by the destructor.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes `bytes` into the file `name` and gives its path.
+  std::string Write(const std::string& name, const std::string& bytes);
+  // The path of `name`, to be written by someone else and removed with the directory.
+  std::string Path(const std::string& name);
+
+ private:
+  std::string path_;
+  std::vector<std::string> files_;
+};
+
+// The bytes of a file.
+std::string ReadFileBytes(const std::string& path);
+
+#endif

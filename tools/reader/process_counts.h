@@ -1,0 +1,24 @@
+// Counting the process's open handles and busy heap memory, for leak checks that also work under
+// Wine (where GetProcessHandleCount always answers 0).
+#ifndef MTFFCONV_TOOLS_READER_PROCESS_COUNTS_H
+#define MTFFCONV_TOOLS_READER_PROCESS_COUNTS_H
+
+#include <stdint.h>
+
+struct ProcessCounts {
+  uint32_t handles;      // handle values that GetHandleInformation accepts
+  uint64_t heap_bytes;   // bytes of the busy entries of every process heap
+  uint32_t heap_blocks;  // number of those entries
+};
+
+// Takes both counts now. The caller should take its baseline after a warm-up, since the first
+// calls into a module allocate things that stay for the life of the process.
+ProcessCounts TakeProcessCounts();
+
+// The open handles: every multiple of 4 up to `limit` that GetHandleInformation accepts.
+uint32_t CountOpenHandles(uint32_t limit = 0x10000);
+
+// The busy entries of every heap that GetProcessHeaps names (GlobalAlloc blocks are among them).
+void CountBusyHeapMemory(uint64_t* bytes, uint32_t* blocks);
+
+#endif

@@ -1,0 +1,85 @@
+// Parsing the command line against a verb's declaration.
+#include "tools/workbench/arguments.h"
+
+#include <stdio.h>
+
+#include <sstream>
+
+std::string Arguments::Value(const char* option, const char* fallback) const {
+  auto found = values.find(option);
+  return found == values.end() ? fallback : found->second;
+}
+
+// Whether `verb` declares `option`, and whether it takes a value.
+static bool FindOption(const Verb& verb, const std::string& option, bool* takes_value) {
+  std::istringstream declared(verb.options);
+  std::string word;
+  while (declared >> word) {
+    bool with_value = word.back() == '=';
+    if (with_value) word.pop_back();
+    if (word == option) {
+      *takes_value = with_value;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseArguments(const Verb& verb, int argc, char** argv, int first, Arguments* arguments,
+                    std::string* error) {
+  arguments->verb = &verb;
+  for (int i = first; i < argc; ++i) {
+    std::string word = argv[i];
+    if (word.size() < 3 || word.compare(0, 2, "--") != 0) {
+      arguments->positional.push_back(word);
+      continue;
+    }
+    bool takes_value = false;
+    if (!FindOption(verb, word, &takes_value)) {
+      *error = "unknown option " + word;
+      return false;
+    }
+    if (arguments->values.count(word) != 0) {
+      *error = word + " is given twice";
+      return false;
+    }
+    if (takes_value && i + 1 >= argc) {
+      *error = word + " needs a value";
+      return false;
+    }
+    arguments->values[word] = takes_value ? argv[++i] : "";
+  }
+  int count = static_cast<int>(arguments->positional.size());
+  if (count < verb.min_positional || count > verb.max_positional) {
+    *error = count < verb.min_positional ? "missing arguments" : "too many arguments";
+    return false;
+  }
+  return true;
+}
+
+bool ParseUnsigned(const std::string& text, uint32_t* value) {
+  if (text.empty() || text.size() > 10) return false;
+  uint64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (number > 0xFFFFFFFFu) return false;
+  *value = static_cast<uint32_t>(number);
+  return true;
+}
+
+int ReportBadInput(const Arguments& arguments, const std::string& message) {
+  fprintf(stderr, "workbench %s: %s\n", arguments.verb->name, message.c_str());
+  return 2;
+}
+
+bool UnsignedOption(const Arguments& arguments, const char* option, uint32_t fallback,
+                    uint32_t* value) {
+  *value = fallback;
+  if (!arguments.Has(option)) return true;
+  if (ParseUnsigned(arguments.Value(option), value)) return true;
+  ReportBadInput(arguments, std::string(option) + " needs a number from 0 to 4294967295, not \"" +
+                                arguments.Value(option) + "\"");
+  return false;
+}

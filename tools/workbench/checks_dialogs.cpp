@@ -1,0 +1,81 @@
+// The dialog check: each dialog opened again and again in the check's language and ended in every
+// way a user can end it, with the results, the values written and the growth of handles and heap
+// watched.
+#include <string.h>
+
+#include "tools/workbench/check_list.h"
+#include "tools/workbench/dialog_runs.h"
+#include "tools/workbench/session.h"
+
+namespace {
+
+const int kRounds = 12;
+const size_t kStoredSize = 268;
+
+struct Ending {
+  DialogPress press;
+  const char* name;
+  bool confirms;
+};
+const Ending kEndings[] = {
+    {DialogPress::kOkButton, "OK", true},
+    {DialogPress::kEscapeKey, "Escape", false},
+    {DialogPress::kCloseBox, "the close box", false},
+    {DialogPress::kEnterKey, "Enter", true},
+};
+
+// The result each dialog gives for an ending.
+int32_t ExpectedResult(const PluginDescriptor& d, DialogKind dialog, bool confirms) {
+  if (!confirms || dialog == kAboutDialog) return 0;
+  if (dialog == kGoToDialog) return 2;
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(d.option_values));
+}
+
+void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* failed) {
+  PluginDescriptor& d = c->descriptor();
+  std::string values_before(d.option_values, d.option_values != NULL ? kStoredSize : 0);
+  d.goto_position = 99;
+  DialogRun run = RunPluginDialog(c->reader, dialog, ending.press);
+  std::string label = std::string(DialogName(dialog)) + " ended by " + ending.name;
+  if (!run.opened) {
+    c->Fail(label + ": no dialog opened (result " + std::to_string(run.result) + ")");
+  } else if (run.timed_out) {
+    c->Fail(label + ": the dialog did not close");
+  } else if (run.result != ExpectedResult(d, dialog, ending.confirms)) {
+    c->Fail(label + ": result " + std::to_string(run.result) + ", expected " +
+            std::to_string(ExpectedResult(d, dialog, ending.confirms)));
+  } else if (run.shown.caption.find(kCheckMark) == std::string::npos) {
+    c->Fail(label + ": the caption " + Shown(run.shown.caption) +
+            " is not the language file's text");
+  }
+  if (dialog == kGoToDialog && d.goto_position != (ending.confirms ? 0u : 99u)) {
+    c->Fail(label + ": goto_position is " + std::to_string(d.goto_position));
+  }
+  if (dialog == kOptionsDialog && !ending.confirms &&
+      memcmp(values_before.data(), d.option_values, values_before.size()) != 0) {
+    c->Fail(label + ": the option values changed");
+  }
+  *failed = !c->problems.empty();
+}
+
+}  // namespace
+
+void CheckDialogs(CheckContext* c) {
+  c->reader->language_dir = c->language_dir;
+  c->reader->language_name = kCheckLanguage;
+  c->reader->use_language_file = 1;
+  c->reader->FillReaderHalf();
+  bool failed = false;
+  for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
+    for (const Ending& ending : kEndings) OpenAndEnd(c, dialog, ending, &failed);
+  }
+  if (failed) return;
+  GrowthWatch watch;
+  for (int round = 0; round < kRounds && !failed; ++round) {
+    for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
+      OpenAndEnd(c, dialog, kEndings[round % 4], &failed);
+    }
+  }
+  std::string growth = watch.Growth("36 dialog openings");
+  if (!growth.empty()) c->Fail(growth);
+}

@@ -1,0 +1,116 @@
+// The text checks: thousands of get_text requests of every kind, each answer compared with what
+// the language file and the string table say, into buffers that end right before an untouchable
+// page; and the language directory missing altogether.
+#include <string.h>
+
+#include "lang/text_lookup.h"
+#include "tools/workbench/check_list.h"
+#include "tools/workbench/dialog_runs.h"
+#include "tools/workbench/guarded_memory.h"
+#include "tools/workbench/language_files.h"
+#include "tools/workbench/session.h"
+#include "tools/workbench/text_ids.h"
+
+namespace {
+
+const int kTextRequests = 5000;
+
+// The text identifier behind a text number, or 0 for a number that is not served.
+int32_t TextIdOfNumber(int32_t number) {
+  if (number == 0) return 0;
+  for (int i = 0; i < kTextUseCount; ++i) {
+    if (kTextUses[i].text_number == number) return kTextUses[i].text_id;
+  }
+  return 0;
+}
+
+// What get_text should give: the file's entry when the switch is on and it has one, else the
+// string table's text, both cut to max - 1.
+std::string ExpectedText(CheckContext* c, const std::string& language_text, bool use_file,
+                         int32_t text_id, int32_t max) {
+  std::vector<char> text(static_cast<size_t>(max));
+  if (text_id == 0) return "";
+  if (use_file && !language_text.empty() &&
+      LookupText(language_text.c_str(), text_id, text.data(), max) > 0) {
+    return text.data();
+  }
+  LoadStringA(c->reader->module(), static_cast<UINT>(text_id), text.data(), max);
+  return text.data();
+}
+
+// One request into a buffer that ends at a guard page; gives the stored text.
+void Request(CheckContext* c, const std::string& language_text, int32_t use_file, int32_t number,
+             int32_t max) {
+  char* out = reinterpret_cast<char*>(AllocateGuardedRegion(static_cast<size_t>(max)));
+  memset(out, 'x', static_cast<size_t>(max));
+  int32_t stored = c->descriptor().get_text(use_file, 0, number, out, max);
+  std::string label = "get_text(" + std::to_string(use_file) + ", " + std::to_string(number) +
+                      ", max " + std::to_string(max) + ")";
+  const char* nul = static_cast<const char*>(memchr(out, '\0', static_cast<size_t>(max)));
+  if (nul == NULL) {
+    c->Note(label + ": the buffer holds no NUL");
+  } else if (stored != nul - out) {
+    c->Note(label + ": gives " + std::to_string(stored) + " but stored " +
+            std::to_string(nul - out) + " characters");
+  } else {
+    std::string expected =
+        ExpectedText(c, language_text, use_file != 0, TextIdOfNumber(number), max);
+    if (expected != out) {
+      c->Note(label + ": gives " + Shown(out) + ", expected " + Shown(expected));
+    }
+  }
+  ReleaseGuardedRegion(reinterpret_cast<uint8_t*>(out));
+}
+
+int32_t RandomNumber(CheckContext* c) {
+  static const int32_t kNumbers[] = {1, 2, 3, 50, 51, 52, 0, 4, 49, 53, -1, 1011, 0x7FFFFFFF};
+  if (c->Random(4) == 0) return static_cast<int32_t>((*c->random)());
+  return kNumbers[c->Random(sizeof(kNumbers) / sizeof(kNumbers[0]))];
+}
+
+}  // namespace
+
+void CheckTexts(CheckContext* c) {
+  c->reader->language_dir = c->language_dir;
+  c->reader->language_name = kCheckLanguage;
+  c->reader->FillReaderHalf();
+  std::string language_text, error;
+  ReadWholeFile(JoinPath(c->language_dir, "workbench.lng"), &language_text, &error);
+  for (int i = 0; i < 20; ++i) Request(c, language_text, i % 2, 1 + i % 3, 1024);
+  GrowthWatch watch;
+  for (int i = 0; i < kTextRequests; ++i) {
+    int32_t max = c->Random(8) == 0 ? 1 + static_cast<int32_t>(c->Random(4))
+                                    : 1 + static_cast<int32_t>(c->Random(1100));
+    Request(c, language_text, static_cast<int32_t>(c->Random(2)), RandomNumber(c), max);
+  }
+  if (LiveGuardedBlocks() != 0) {
+    c->Fail(std::to_string(LiveGuardedBlocks()) +
+            " blocks that get_text allocated were not released");
+  }
+  std::string growth = watch.Growth("5000 text requests");
+  if (!growth.empty()) c->Fail(growth);
+}
+
+// A reader that has no language directory (null), or names one that does not exist: the texts
+// come from the string table and the dialogs still open and close.
+void CheckMissingLanguage(CheckContext* c) {
+  PluginDescriptor& d = c->descriptor();
+  for (int round = 0; round < 3; ++round) {
+    c->reader->use_language_file = 1;
+    if (round == 0) {
+      d.language_dir = NULL;
+      d.language_name = NULL;
+    } else {
+      c->reader->language_dir = round == 1 ? "Z:\\no\\such\\directory" : std::string(400, 'd');
+      c->reader->FillReaderHalf();
+    }
+    for (int32_t number : {1, 2, 3, 50, 51, 52}) Request(c, "", 1, number, 1024);
+    for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
+      DialogRun run = RunPluginDialog(c->reader, dialog, DialogPress::kEscapeCommand);
+      if (!run.opened || run.timed_out) {
+        c->Note(std::string("the ") + DialogName(dialog) + " did not open and close (round " +
+                std::to_string(round) + ")");
+      }
+    }
+  }
+}

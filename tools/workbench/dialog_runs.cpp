@@ -1,0 +1,85 @@
+// Running and printing the plug-in's dialogs.
+#include "tools/workbench/dialog_runs.h"
+
+#include <stdio.h>
+
+#include "tools/workbench/plugin_image.h"
+#include "tools/workbench/session.h"
+
+ShowDialogCallback DialogCallback(const PluginDescriptor& d, DialogKind dialog) {
+  if (dialog == kOptionsDialog) return d.show_options;
+  int32_t command = dialog == kAboutDialog ? kAboutCommand : kGoToCommand;
+  if (d.command_count <= 0 || d.command_count > 64 ||
+      !IsReadable(d.commands, sizeof(PluginCommand) * static_cast<size_t>(d.command_count))) {
+    return NULL;
+  }
+  for (int32_t i = 0; i < d.command_count; ++i) {
+    if (d.commands[i].command_id == command) return d.commands[i].handler;
+  }
+  return NULL;
+}
+
+DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress press,
+                          const std::function<void(HWND)>& action) {
+  ShowDialogCallback show = DialogCallback(*reader->descriptor(), dialog);
+  if (show == NULL) return DialogRun();
+  DialogScript script;
+  script.press = press;
+  script.action = action;
+  return RunDialog([show](HWND owner) { return show(owner); }, script);
+}
+
+bool GoToPosition(StandInReader* reader, GoToChoice choice, uint32_t* position) {
+  DialogRun run = RunPluginDialog(reader, kGoToDialog, DialogPress::kOkButton,
+                                  [choice](HWND dialog) { ClickButton(dialog, choice); });
+  *position = reader->descriptor()->goto_position;
+  return run.opened && !run.timed_out && run.result == 2;
+}
+
+std::vector<std::string> OptionFields(const PluginDescriptor& d) {
+  std::vector<std::string> fields;
+  const char* name = d.option_names;
+  const char* value = d.option_values;
+  std::string name_text, value_text;
+  while (name != NULL && value != NULL && fields.size() < 64 && ReadText(name, 256, &name_text) &&
+         !name_text.empty() && ReadText(value, 512, &value_text)) {
+    fields.push_back(value_text);
+    name += name_text.size() + 1;
+    value += value_text.size() + 1;
+  }
+  return fields;
+}
+
+// A button's kind from its style: what its check state means.
+static const char* ButtonState(const ControlSnapshot& c) {
+  switch (c.style & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      return c.check_state == BST_CHECKED ? "checked" : "unchecked";
+    case BS_DEFPUSHBUTTON:
+      return "default button";
+    default:
+      return "";
+  }
+}
+
+void PrintSnapshot(const DialogSnapshot& shown) {
+  printf("caption       %s\n", Shown(shown.caption).c_str());
+  for (const ControlSnapshot& c : shown.controls) {
+    printf("control %-5d %-9s %s", c.id, c.class_name.c_str(), Shown(c.text).c_str());
+    if (c.check_state >= 0 && *ButtonState(c) != '\0') printf("  %s", ButtonState(c));
+    if (c.text_limit >= 0) printf("  limit %d", c.text_limit);
+    if (c.selection >= -1 && !c.items.empty()) {
+      printf("  items");
+      for (const std::string& item : c.items) printf(" %s", Shown(item).c_str());
+      printf("  selected %d", c.selection);
+    }
+    if (!c.enabled) printf("  disabled");
+    if (!c.visible) printf("  hidden");
+    printf("\n");
+  }
+}

@@ -1,0 +1,33 @@
+// A guarded allocator for the plug-in under check: its GlobalAlloc blocks are placed so that they
+// end right before a page that cannot be touched, so a write (or read) past a block stops the
+// plug-in at once, where it happened. Installed by patching the plug-in's import table.
+#ifndef MTFFCONV_TOOLS_WORKBENCH_GUARDED_MEMORY_H
+#define MTFFCONV_TOOLS_WORKBENCH_GUARDED_MEMORY_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <windows.h>
+
+// Points `module`'s imports of GlobalAlloc, GlobalFree, GlobalSize, GlobalLock, GlobalUnlock and
+// GlobalReAlloc at the guarded allocator. Gives the number of import slots replaced.
+int GuardModuleAllocations(HMODULE module);
+
+// The size of the live guarded block that begins at `block`, or -1 when it is not one.
+int64_t GuardedBlockSize(const void* block);
+
+// Whether the `size` bytes at `address` lie inside one live guarded block.
+bool IsInGuardedBlock(const void* address, size_t size);
+
+// Releases a block as the reader does: guarded blocks through the guarded allocator, others
+// through GlobalFree.
+void ReleaseBlock(void* block);
+
+// The number of guarded blocks that have not been released.
+size_t LiveGuardedBlocks();
+
+// A region of `size` readable bytes that ends right before an untouchable page, for handing
+// inputs to the plug-in: a read past them stops it. Released with ReleaseGuardedRegion.
+uint8_t* AllocateGuardedRegion(size_t size);
+void ReleaseGuardedRegion(uint8_t* region);
+
+#endif

@@ -1,0 +1,24 @@
+// The reader's language directory seen from outside: which ".lng" files it holds, in the order
+// the plug-in's search meets them, and which one the plug-in would load for a language.
+#ifndef MTFFCONV_TOOLS_WORKBENCH_LANGUAGE_FILES_H
+#define MTFFCONV_TOOLS_WORKBENCH_LANGUAGE_FILES_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+// The names of the files that "DIR\*.lng" yields, in the order that the directory search gives.
+std::vector<std::string> LanguageFileNames(const std::string& dir);
+
+// The first file of `dir` whose header serves `language`, as the plug-in chooses it; "" when none.
+std::string MatchingLanguageFile(const std::string& dir, const std::string& language);
+
+// The line number (counting LF line ends, as editors do) of the entry that the plug-in takes for
+// `text_id` from `text`, or 0 when there is none. `text` is read up to its first NUL.
+int EntryLine(const std::string& text, int32_t text_id);
+
+// The path of `name` in `dir`, joined with a backslash as the plug-in joins them.
+std::string JoinPath(const std::string& dir, const std::string& name);
+
+#endif

@@ -1,0 +1,164 @@
+// info: the descriptor decoded, and whatever in it is out of order.
+#include <stdio.h>
+
+#include <vector>
+
+#include "tools/workbench/plugin_image.h"
+#include "tools/workbench/session.h"
+#include "tools/workbench/verbs.h"
+
+namespace {
+
+// The words that the reader expects to find as they are.
+struct FixedWord {
+  const char* name;
+  int32_t PluginDescriptor::*word;
+  int32_t expected;
+};
+const FixedWord kFixedWords[] = {
+    {"fixed_8", &PluginDescriptor::fixed_8, 10},   {"fixed_16", &PluginDescriptor::fixed_16, 1},
+    {"fixed_28", &PluginDescriptor::fixed_28, -2}, {"fixed_36", &PluginDescriptor::fixed_36, 0},
+    {"fixed_40", &PluginDescriptor::fixed_40, -1}, {"fixed_44", &PluginDescriptor::fixed_44, 0},
+    {"fixed_52", &PluginDescriptor::fixed_52, 1},
+};
+
+const int32_t kMostCommands = 64;
+
+struct Report {
+  HMODULE module;
+  std::vector<std::string> problems;
+};
+
+std::string PluginText(const PluginDescriptor& d, int32_t number) {
+  if (d.get_text == NULL) return "";
+  char text[1024];
+  d.get_text(0, 0, number, text, sizeof(text));
+  text[sizeof(text) - 1] = '\0';
+  return text;
+}
+
+void ShowTextField(Report* report, const char* label, const char* text) {
+  std::string value;
+  if (ReadText(text, 4096, &value)) {
+    printf("%-13s %s\n", label, Shown(value).c_str());
+  } else {
+    printf("%-13s (unreadable: 0x%08lx)\n", label,
+           static_cast<unsigned long>(reinterpret_cast<uintptr_t>(text)));
+    report->problems.push_back(std::string(label) + " does not point to a readable text");
+  }
+}
+
+// A callback: where it points, by module and offset.
+void ShowCode(Report* report, const std::string& label, const void* code) {
+  printf("%-13s %s\n", label.c_str(), code == NULL ? "null" : DescribeAddress(code).c_str());
+  if (code == NULL) {
+    report->problems.push_back(label + " is null");
+  } else if (!IsInModule(report->module, code)) {
+    report->problems.push_back(label + " points outside the plug-in");
+  }
+}
+
+void ShowFixedWords(Report* report, const PluginDescriptor& d) {
+  printf("%-13s", "fixed words");
+  for (const FixedWord& f : kFixedWords) {
+    printf(" %s %d", f.name, d.*f.word);
+    if (d.*f.word != f.expected) {
+      report->problems.push_back(std::string(f.name) + " is " + std::to_string(d.*f.word) +
+                                 ", the reader expects " + std::to_string(f.expected));
+    }
+  }
+  printf("\n");
+}
+
+// The names list ends with an empty name; each value is the field at the same position.
+void ShowOptions(Report* report, const PluginDescriptor& d) {
+  printf("%-13s %d\n", "options", d.option_count);
+  int names = 0;
+  const char* name = d.option_names;
+  const char* value = d.option_values;
+  std::string name_text, value_text;
+  while (name != NULL && names <= kMostCommands && ReadText(name, 256, &name_text) &&
+         !name_text.empty()) {
+    std::string shown = "(unreadable)";
+    if (value != NULL && ReadText(value, 512, &value_text)) {
+      shown = Shown(value_text);
+      value += value_text.size() + 1;
+    }
+    printf("  %-11s %s\n", name_text.c_str(), shown.c_str());
+    name += name_text.size() + 1;
+    ++names;
+  }
+  if (d.option_count > 0 && d.option_names == NULL)
+    report->problems.push_back("option_names is null");
+  if (d.option_count > 0 && d.option_values == NULL) {
+    report->problems.push_back("option_values is null");
+  }
+  if (d.option_names != NULL && names != d.option_count) {
+    report->problems.push_back("option_count is " + std::to_string(d.option_count) + ", but " +
+                               std::to_string(names) + " option names are listed");
+  }
+}
+
+void ShowMenu(Report* report, const PluginDescriptor& d) {
+  std::string menu = PluginText(d, d.menu_id);
+  printf("%-13s %d %s\n", "menu", d.menu_id, Shown(menu).c_str());
+  if (menu.empty()) report->problems.push_back("get_text gives no text for the menu");
+  printf("%-13s %d\n", "commands", d.command_count);
+  if (d.command_count < 0 || d.command_count > kMostCommands) {
+    report->problems.push_back("command_count " + std::to_string(d.command_count) +
+                               " is not a plausible number of commands");
+    return;
+  }
+  if (d.command_count > 0 && !IsReadable(d.commands, sizeof(PluginCommand) * d.command_count)) {
+    report->problems.push_back("commands does not point to " + std::to_string(d.command_count) +
+                               " readable entries");
+    return;
+  }
+  for (int32_t i = 0; i < d.command_count; ++i) {
+    const PluginCommand& c = d.commands[i];
+    std::string text = PluginText(d, c.command_id);
+    std::string label = "command " + std::to_string(c.command_id);
+    printf("%-13s %s\n", label.c_str(), Shown(text).c_str());
+    ShowCode(report, "  handler", reinterpret_cast<const void*>(c.handler));
+    if (text.empty()) report->problems.push_back("get_text gives no text for " + label);
+  }
+}
+
+void ShowTexts(const PluginDescriptor& d) {
+  for (int32_t number : {1, 2, 3}) {
+    printf("%-13s %s\n", ("text " + std::to_string(number)).c_str(),
+           Shown(PluginText(d, number)).c_str());
+  }
+}
+
+}  // namespace
+
+int RunInfo(const Arguments& arguments) {
+  StandInReader reader;
+  if (!OpenPlugin(arguments, &reader)) return kExitBadInput;
+  Report report = {reader.module(), {}};
+  const PluginDescriptor& d = *reader.descriptor();
+  printf("%-13s %s\n", "plug-in", arguments.positional[0].c_str());
+  printf("%-13s %s, size %d\n", "descriptor", DescribeAddress(&d).c_str(), d.size);
+  if (d.size != static_cast<int32_t>(sizeof(PluginDescriptor))) {
+    report.problems.push_back("size is " + std::to_string(d.size) + ", not " +
+                              std::to_string(sizeof(PluginDescriptor)));
+  }
+  ShowTextField(&report, "name", d.name);
+  ShowFixedWords(&report, d);
+  ShowOptions(&report, d);
+  ShowTextField(&report, "file mask", d.file_mask);
+  ShowCode(&report, "get_text", reinterpret_cast<const void*>(d.get_text));
+  ShowCode(&report, "show_options", reinterpret_cast<const void*>(d.show_options));
+  ShowCode(&report, "probe", reinterpret_cast<const void*>(d.probe));
+  ShowCode(&report, "convert", reinterpret_cast<const void*>(d.convert));
+  ShowMenu(&report, d);
+  ShowTexts(d);
+  printf("%-13s %lu\n", "goto_position", static_cast<unsigned long>(d.goto_position));
+  if (report.problems.empty()) {
+    printf("out of order: nothing\n");
+    return kExitOk;
+  }
+  for (const std::string& problem : report.problems) printf("out of order: %s\n", problem.c_str());
+  return kExitFindings;
+}

@@ -1,0 +1,25 @@
+// The verbs of the workbench, one function each, and the table that lists them.
+#ifndef MTFFCONV_TOOLS_WORKBENCH_VERBS_H
+#define MTFFCONV_TOOLS_WORKBENCH_VERBS_H
+
+#include "tools/workbench/arguments.h"
+
+int RunInfo(const Arguments& arguments);
+int RunProbe(const Arguments& arguments);
+int RunConvert(const Arguments& arguments);
+int RunTexts(const Arguments& arguments);
+int RunDialog(const Arguments& arguments);
+int RunCheck(const Arguments& arguments);
+int RunOneCheck(const Arguments& arguments);
+int RunLanguageCheck(const Arguments& arguments);
+int RunLanguageTemplate(const Arguments& arguments);
+
+extern const Verb kVerbs[];
+extern const int kVerbCount;
+
+// Exit codes shared by the verbs.
+const int kExitOk = 0;
+const int kExitFindings = 1;  // the run worked and found something wrong
+const int kExitBadInput = 2;  // bad arguments, a missing file, a DLL that cannot be loaded
+
+#endif

@@ -1,0 +1,14 @@
+// Running and ending the plug-in's modal dialogs.
+#include "ui/modal_dialog.h"
+
+#include "plugin/plugin.h"
+
+int32_t RunModalDialog(int template_id, HWND parent, DLGPROC procedure, LPARAM parameter) {
+  return static_cast<int32_t>(
+      DialogBoxParamA(module_handle, MAKEINTRESOURCEA(template_id), parent, procedure, parameter));
+}
+
+INT_PTR EndModalDialog(HWND dialog, INT_PTR result) {
+  EndDialog(dialog, result);
+  return TRUE;
+}
