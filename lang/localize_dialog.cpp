@@ -7,12 +7,9 @@
 #include "plugin/plugin.h"
 
 // The reader's language switch as it stands now: the descriptor's field is read afresh each time,
-// since the reader may point it elsewhere as well as change the int behind it. A field the reader
-// has not set counts as off.
-static bool LanguageSwitchOn() {
-  const int32_t* use_language_file = plugin_descriptor.use_language_file;
-  return use_language_file != NULL && *use_language_file != 0;
-}
+// since the reader may point it elsewhere as well as change the int behind it. The reader sets the
+// field before any dialog opens.
+static bool LanguageSwitchOn() { return *plugin_descriptor.use_language_file != 0; }
 
 void LocalizeDialog(HWND dialog, const int32_t* table) {
   // The language text belongs to this call; the guard releases it on the way out.

@@ -2,8 +2,8 @@
 # Renders the three dialogs in English and in the Russian translation to docs/pictures/*.png:
 #   render_pictures.sh BUILD_DIR
 # The Russian pictures run in the locale whose ANSI code page is 1251, as on a Russian reader's
-# system. Wine finds the fonts of Debian's fonts-wine only in the prefix's own font folder, so they
-# are copied there first; without them "MS Sans Serif" falls back to a wider font.
+# system. The prefix carries the fonts of Debian's fonts-wine (tools/wine.sh --boot), so "MS Sans
+# Serif" is the real font and the dialogs have their true size.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,9 +13,7 @@ bin=$build/mingw/bin
 out=$root/docs/pictures
 work=$build/pictures
 
-fonts=$prefix/drive_c/windows/Fonts
-mkdir -p "$fonts" "$out" "$work"
-[ -e "$fonts/sserife.fon" ] || cp /usr/share/wine/fonts/* "$fonts/"
+mkdir -p "$out" "$work"
 
 wine="$root/tools/wine.sh $prefix"
 $wine --start

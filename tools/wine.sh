@@ -13,13 +13,21 @@ export LC_ALL=${WINE_LOCALE:-C.UTF-8}
 
 case "${1:-}" in
   --boot)
-    [ -f "$prefix/.headless" ] && exit 0
+    # Wine looks for fonts in the prefix's own font folder, not where Debian's fonts-wine puts
+    # them; without them "MS Sans Serif" falls back to a wider font and dialogs grow.
+    fonts=$prefix/drive_c/windows/Fonts
+    if [ -f "$prefix/.headless" ]; then
+      [ -e "$fonts/sserife.fon" ] || cp /usr/share/wine/fonts/* "$fonts/"
+      exit 0
+    fi
     mkdir -p "$prefix"
     wineboot -i >/dev/null 2>&1
     wineserver -w
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wineserver -w
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/* "$fonts/"
     touch "$prefix/.headless"
     ;;
   --start)

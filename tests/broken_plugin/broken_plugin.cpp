@@ -7,7 +7,7 @@
 #define FAULT_OVERRUN 2  // the converter writes one byte past its block
 #define FAULT_LENGTH 3   // the converter stores a length longer than its block
 #define FAULT_CRASH 4    // the converter reads the body without looking at the length
-#define FAULT_LEAK 5     // every text request leaves a block behind
+#define FAULT_LEAK 5     // every text request leaves two blocks and a handle behind
 #define FAULT_HANG 6     // the probe never returns for an empty document
 
 static PluginDescriptor descriptor;
@@ -20,6 +20,8 @@ static int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t 
   out[0] = '\0';
 #if BROKEN_FAULT == FAULT_LEAK
   GlobalAlloc(GMEM_FIXED, 64);
+  HeapAlloc(GetProcessHeap(), 0, 64);
+  CreateEventA(NULL, FALSE, FALSE, NULL);
 #endif
   if (id != 1 && id != 2 && id != 3 && id != 50 && id != 51 && id != 52) return 0;
   lstrcpynA(out, "Broken", max);

@@ -73,7 +73,7 @@ const BadInput kBadInputs[] = {
     {"CheckNotADll", {"check", "@garbage.dll"}, "cannot load"},
     {"CheckNoEntry", {"check", "@no_entry"}, "exports no Tarnivel_Plugin_Entry"},
     {"SeedNegative", {"check", "@plugin", "--seed", "-1"}, "--seed needs a number"},
-    {"TimeoutZero", {"check", "@plugin", "--timeout", "0"}, "--timeout takes 1 to 3600 seconds"},
+    {"TimeLimitZero", {"check", "@plugin", "--timeout", "0"}, "--timeout takes 1 to 3600 seconds"},
     {"SampleMissing", {"check", "@plugin", "--sample", "@missing.mtff"}, "cannot read"},
     {"LanguageFileMissing", {"lng-check", "@missing.lng"}, "no such file or directory"},
     {"LanguageCheckNotADll",

@@ -92,6 +92,8 @@ TEST(WorkbenchCheck, CatchesALeak) {
   EXPECT_EQ(run.exit_code, 1u);
   EXPECT_TRUE(Has(run.out, "FAIL   texts")) << run.out;
   EXPECT_TRUE(Has(run.out, "blocks that get_text allocated were not released")) << run.out;
+  EXPECT_TRUE(Has(run.out, "more open handles and ")) << run.out;
+  EXPECT_TRUE(Has(run.out, " more heap bytes after 5000 text requests")) << run.out;
 }
 
 TEST(WorkbenchCheck, CatchesAHang) {

@@ -86,41 +86,57 @@ uint8_t* Place(const std::string& bytes) {
   return region;
 }
 
-// Converts one input and checks what came back against the interface's promises; gives the result.
-int32_t Convert(CheckContext* c, const Input& input, uint32_t tab_width) {
-  std::string label = input.label + ", tab width " + std::to_string(tab_width);
+// What the converter answered for one input.
+struct Answer {
+  int32_t result;
+  bool text_stored;  // something was written through out_text
+  char* text;
+  int32_t length;
+};
+
+Answer CallConverter(CheckContext* c, const Input& input, uint32_t tab_width) {
   uint8_t* data = Place(input.bytes);
   char* const unset = reinterpret_cast<char*>(&host_calls);
-  char* text = unset;
-  int32_t length = -12345;
+  Answer answer = {0, false, unset, -12345};
   host_calls = HostCalls();
-  int32_t result = c->descriptor().convert(data, static_cast<int32_t>(input.bytes.size()), &text,
-                                           &length, tab_width, 0);
+  answer.result = c->descriptor().convert(data, static_cast<int32_t>(input.bytes.size()),
+                                          &answer.text, &answer.length, tab_width, 0);
   ReleaseGuardedRegion(data);
+  answer.text_stored = answer.text != unset;
+  return answer;
+}
+
+// Out of memory: a length of 0 and no text. Otherwise a text block of the plug-in's allocator that
+// holds the length stored, which the reader then owns and releases.
+void CheckAnswer(CheckContext* c, const std::string& label, const Answer& a) {
   if (host_calls.problem != NULL) c->Note(label + ": " + host_calls.problem);
-  if (result == 2) {
-    if (length != 0)
-      c->Note(label + ": out of memory (2), but the length stored is " + std::to_string(length) +
-              ", not 0");
-    if (text != unset) c->Note(label + ": out of memory (2), but a text address was stored");
-    return result;
+  if (a.result == 2) {
+    if (a.length != 0) c->Note(label + ": out of memory (2), but the length stored is not 0");
+    if (a.text_stored) c->Note(label + ": out of memory (2), but a text address was stored");
+    return;
   }
-  if (result != 0 && result != 1) {
-    c->Note(label + ": result " + std::to_string(result) + " is not 0, 1 or 2");
+  if (a.result != 0 && a.result != 1) {
+    c->Note(label + ": result " + std::to_string(a.result) + " is not 0, 1 or 2");
   }
-  if (text == unset || text == NULL) {
-    c->Note(label + ": result " + std::to_string(result) + " but no text block was stored");
-    return result;
+  if (!a.text_stored || a.text == NULL) {
+    c->Note(label + ": result " + std::to_string(a.result) + " but no text block was stored");
+    return;
   }
-  int64_t block = GuardedBlockSize(text);
+  int64_t block = GuardedBlockSize(a.text);
   if (block < 0) {
     c->Note(label + ": the text stored is not a block from GlobalAlloc");
-  } else if (length < 0 || length > block) {
-    c->Note(label + ": the length stored, " + std::to_string(length) + ", is past the block of " +
+  } else if (a.length < 0 || a.length > block) {
+    c->Note(label + ": the length stored, " + std::to_string(a.length) + ", is past the block of " +
             std::to_string(block) + " bytes");
   }
-  ReleaseBlock(text);
-  return result;
+  ReleaseBlock(a.text);
+}
+
+// Converts one input and checks the answer; gives the result code.
+int32_t Convert(CheckContext* c, const Input& input, uint32_t tab_width) {
+  Answer answer = CallConverter(c, input, tab_width);
+  CheckAnswer(c, input.label + ", tab width " + std::to_string(tab_width), answer);
+  return answer.result;
 }
 
 }  // namespace

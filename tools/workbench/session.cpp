@@ -29,7 +29,7 @@ bool OpenPlugin(const Arguments& arguments, StandInReader* reader) {
   }
   // A DLL that needs a missing DLL must not stop the run with a message box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  if (!reader->Load(path)) {
+  if (!reader->Load(FullPath(path))) {
     ReportBadInput(arguments, reader->error());
     return false;
   }
@@ -40,6 +40,12 @@ bool OpenPlugin(const Arguments& arguments, StandInReader* reader) {
     reader->FillReaderHalf();
   }
   return true;
+}
+
+std::string FullPath(const std::string& path) {
+  char full_path[MAX_PATH];
+  DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full_path, NULL);
+  return length > 0 && length < MAX_PATH ? std::string(full_path) : path;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {

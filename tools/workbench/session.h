@@ -19,6 +19,10 @@ bool OpenPlugin(const Arguments& arguments, StandInReader* reader);
 // Checks that --lang-dir and --lang come together and that the directory exists.
 bool CheckLanguageOptions(const Arguments& arguments);
 
+// The absolute form of `path`, so that a DLL is loaded from the file named and not from one of
+// the same name on the search path.
+std::string FullPath(const std::string& path);
+
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error);
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* error);
 bool IsDirectory(const std::string& path);

@@ -46,7 +46,7 @@ bool Prepare(const Arguments& arguments, std::string* language_dir) {
     return false;
   }
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryExA(path.c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
+  HMODULE module = LoadLibraryExA(FullPath(path).c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
   if (module == NULL) {
     ReportBadInput(arguments, "cannot load " + path + ": " + SystemMessage(GetLastError()));
     return false;

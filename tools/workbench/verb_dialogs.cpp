@@ -79,6 +79,9 @@ int RunDialog(const Arguments& arguments) {
   }
   if (arguments.Has("--press")) return RunHeadless(&reader, kind, press == "ok");
   // For a person: the dialog runs until they close it; the reader's window is the desktop.
+  fprintf(stderr,
+          "workbench %s: the dialog waits for you to close it (headless: --press ok|cancel)\n",
+          arguments.verb->name);
   int32_t result = show(NULL);
   printf("result        %d\n", result);
   if (kind == kOptionsDialog) PrintOptionFields("options now", OptionFields(*reader.descriptor()));
