@@ -2,8 +2,8 @@
 #ifndef MTFFCONV_CONVERT_CONVERTER_H
 #define MTFFCONV_CONVERT_CONVERTER_H
 
-#include <windows.h>
 #include <stdint.h>
+#include <windows.h>
 
 // The last text that a conversion of a document with a body produced.
 struct TextPositions {

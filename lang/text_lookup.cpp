@@ -8,8 +8,8 @@
 static int FormatKey(int32_t text_id, char* key) {
   char digits[10];
   int count = 0;
-  uint32_t magnitude = text_id < 0 ? 0u - static_cast<uint32_t>(text_id)
-                                   : static_cast<uint32_t>(text_id);
+  uint32_t magnitude =
+      text_id < 0 ? 0u - static_cast<uint32_t>(text_id) : static_cast<uint32_t>(text_id);
   do {
     digits[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;

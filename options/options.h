@@ -3,8 +3,8 @@
 #ifndef MTFFCONV_OPTIONS_OPTIONS_H
 #define MTFFCONV_OPTIONS_OPTIONS_H
 
-#include <windows.h>
 #include <stdint.h>
+#include <windows.h>
 
 #include "options/option_codec.h"
 

@@ -2,9 +2,9 @@
 #ifndef MTFFCONV_PLUGIN_DESCRIPTOR_H
 #define MTFFCONV_PLUGIN_DESCRIPTOR_H
 
-#include <windows.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <windows.h>
 
 // Callbacks of the plug-in, called by the reader.
 typedef int32_t(WINAPI* GetTextCallback)(int32_t use_language_file, uint32_t reserved, int32_t id,
@@ -12,7 +12,8 @@ typedef int32_t(WINAPI* GetTextCallback)(int32_t use_language_file, uint32_t res
 typedef int32_t(WINAPI* ShowDialogCallback)(HWND parent);
 typedef int32_t(WINAPI* ProbeCallback)(const uint8_t* data, uint32_t length, uint32_t reserved);
 typedef int32_t(WINAPI* ConvertCallback)(const uint8_t* data, int32_t length, char** out_text,
-                                         int32_t* out_length, uint32_t tab_width, uint32_t reserved);
+                                         int32_t* out_length, uint32_t tab_width,
+                                         uint32_t reserved);
 
 // Functions of the reader, called by the plug-in.
 typedef int32_t(WINAPI* DetectCodeFunction)(const char* text, int32_t length);

@@ -2,8 +2,8 @@
 #ifndef MTFFCONV_PLUGIN_TEXT_SERVICE_H
 #define MTFFCONV_PLUGIN_TEXT_SERVICE_H
 
-#include <windows.h>
 #include <stdint.h>
+#include <windows.h>
 
 // The get_text callback: the text for `id` (1, 2, 3, 50, 51 or 52) in `out` of `max` bytes, from
 // the language file when `use_language_file` is non-zero, else from the string table. Gives the

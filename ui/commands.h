@@ -2,8 +2,8 @@
 #ifndef MTFFCONV_UI_COMMANDS_H
 #define MTFFCONV_UI_COMMANDS_H
 
-#include <windows.h>
 #include <stdint.h>
+#include <windows.h>
 
 // Command 51: the About box; 0 once it has ended.
 int32_t WINAPI ShowAbout(HWND parent);

@@ -6,8 +6,8 @@ namespace {
 const std::string kSignature = "//mtff//";
 
 int32_t Probe(PluginDescriptor& d, const std::string& data) {
-  return d.probe(reinterpret_cast<const uint8_t*>(data.data()),
-                 static_cast<uint32_t>(data.size()), 0);
+  return d.probe(reinterpret_cast<const uint8_t*>(data.data()), static_cast<uint32_t>(data.size()),
+                 0);
 }
 
 TEST_F(PluginTest, ProbeClaimsTheSignatureAndShortDocuments) {
@@ -57,9 +57,9 @@ TEST_F(PluginTest, NegativeLengthIsNotATestDocument) {
   std::string data = kSignature + "body";
   char* text = NULL;
   int32_t length = -5;
-  EXPECT_EQ(descriptor().convert(reinterpret_cast<const uint8_t*>(data.data()), -1, &text, &length,
-                                 4, 0),
-            1);
+  EXPECT_EQ(
+      descriptor().convert(reinterpret_cast<const uint8_t*>(data.data()), -1, &text, &length, 4, 0),
+      1);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(length, 2);
   GlobalFree(text);

@@ -58,9 +58,9 @@ TEST_F(PluginTest, PluginHalfHoldsItsValues) {
   HMODULE owner = NULL;
   const void* inside[] = {d.name, d.option_names, d.option_values, d.file_mask, d.commands};
   for (const void* p : inside) {
-    ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                       GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   static_cast<const char*>(p), &owner));
+    ASSERT_TRUE(GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        static_cast<const char*>(p), &owner));
     EXPECT_EQ(owner, reader.module());
   }
 }

@@ -2,9 +2,9 @@
 #include "options/option_codec.h"
 
 #include <gtest/gtest.h>
-
 #include <string.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -16,6 +16,13 @@ struct Buffer {
     memcpy(bytes, content.data(), content.size());
   }
 };
+
+// The fields one after the other, each with its NUL.
+std::string Fields(std::initializer_list<std::string> fields) {
+  std::string bytes;
+  for (const std::string& field : fields) bytes += field + '\0';
+  return bytes;
+}
 
 OptionState Parse(const Buffer& buffer) {
   OptionState state;
@@ -38,19 +45,19 @@ TEST(OptionCodec, ParsesEachField) {
     const char* edit_text;
     int32_t radio_choice, check_state, combo_index;
   } cases[] = {
-      {std::string("x\0" "1\0" "ON\0" "1", 8), "x", 1, 1, 1},
-      {std::string("\0" "01\0" "on\0" "2", 9), "", 2, 0, 2},
-      {std::string("\0" " 1\0" "OFF\0" " 2", 11), "", 2, 0, 2},
-      {std::string("\0" "2\0" "ON \0" "2x", 10), "", 2, 0, 2},
-      {std::string("\0" "\0" "\0" "-1", 5), "", 2, 0, 0},
-      {std::string("\0" "\0" "\0" "3", 4), "", 2, 0, 0},
-      {std::string("\0" "\0" "\0" "+1", 5), "", 2, 0, 1},
-      {std::string("\0" "\0" "\0" "\t\r\n\v\f 1", 10), "", 2, 0, 1},
-      {std::string("\0" "\0" "\0" "-0", 5), "", 2, 0, 0},
-      {std::string("\0" "\0" "\0" "+-1", 6), "", 2, 0, 0},
+      {Fields({"x", "1", "ON", "1"}), "x", 1, 1, 1},
+      {Fields({"", "01", "on", "2"}), "", 2, 0, 2},
+      {Fields({"", " 1", "OFF", " 2"}), "", 2, 0, 2},
+      {Fields({"", "2", "ON ", "2x"}), "", 2, 0, 2},
+      {Fields({"", "", "", "-1"}), "", 2, 0, 0},
+      {Fields({"", "", "", "3"}), "", 2, 0, 0},
+      {Fields({"", "", "", "+1"}), "", 2, 0, 1},
+      {Fields({"", "", "", "\t\r\n\v\f 1"}), "", 2, 0, 1},
+      {Fields({"", "", "", "-0"}), "", 2, 0, 0},
+      {Fields({"", "", "", "+-1"}), "", 2, 0, 0},
       // Far more digits than 32 bits hold: out of range, so 0, with no overflow.
-      {std::string("\0" "\0" "\0" "99999999999999999999999999", 29), "", 2, 0, 0},
-      {std::string("\0" "\0" "\0" "00000000000000000000000002", 29), "", 2, 0, 2},
+      {Fields({"", "", "", "99999999999999999999999999"}), "", 2, 0, 0},
+      {Fields({"", "", "", "00000000000000000000000002"}), "", 2, 0, 2},
   };
   for (const Case& c : cases) {
     OptionState s = Parse(Buffer(c.fields));
@@ -63,7 +70,7 @@ TEST(OptionCodec, ParsesEachField) {
 }
 
 TEST(OptionCodec, LongFirstFieldIsCutButLaterFieldsAreStillRead) {
-  std::string fields = std::string(260, 'q') + std::string("\0" "1\0" "ON\0" "1\0", 8);
+  std::string fields = std::string(260, 'q') + Fields({"", "1", "ON", "1"});
   ASSERT_EQ(fields.size(), 268u);
   OptionState s = Parse(Buffer(fields));
   EXPECT_EQ(std::string(s.edit_text), std::string(255, 'q'));
@@ -96,7 +103,7 @@ TEST(OptionCodec, BufferWithoutEnoughNulsIsReadWithinItsEnd) {
   // Field 3 ends with the buffer: "ON" as its last two bytes counts, and field 4 is empty.
   Buffer three;
   memset(three.bytes, 'x', sizeof three.bytes);
-  memcpy(three.bytes + kOptionValuesSize - 5, "\0" "1\0" "ON", 5);
+  memcpy(three.bytes + kOptionValuesSize - 5, Fields({"", "1", "ON"}).data(), 5);
   s = Parse(three);
   EXPECT_EQ(std::string(s.edit_text), std::string(255, 'x'));
   EXPECT_EQ(s.radio_choice, 1);
@@ -108,18 +115,18 @@ TEST(OptionCodec, StoresTheDocumentedBytes) {
   OptionState s = {"abc", 1, 1, 2};
   Buffer b;
   StoreOptionText(s, b.bytes);
-  EXPECT_EQ(std::string(b.bytes, 12), std::string("abc\0" "1\0" "ON\0" "2\0" "\0", 12));
+  EXPECT_EQ(std::string(b.bytes, 12), Fields({"abc", "1", "ON", "2", ""}));
 
   s.check_state = 0;
   StoreOptionText(s, b.bytes);
-  EXPECT_EQ(std::string(b.bytes, 13), std::string("abc\0" "1\0" "OFF\0" "2\0", 13));
+  EXPECT_EQ(std::string(b.bytes, 13), Fields({"abc", "1", "OFF", "2", ""}));
 }
 
 TEST(OptionCodec, StoreLeavesOldBytesBehindTheFourthNul) {
-  Buffer b(std::string("abcdef\0" "1\0" "ON\0" "2\0", 14));
+  Buffer b(Fields({"abcdef", "1", "ON", "2"}));
   OptionState s = {"ab", 2, 0, 0};
   StoreOptionText(s, b.bytes);
-  EXPECT_EQ(std::string(b.bytes, 14), std::string("ab\0" "2\0" "OFF\0" "0\0" "\0" "2\0", 14));
+  EXPECT_EQ(std::string(b.bytes, 14), Fields({"ab", "2", "OFF", "0", "", "2"}));
   OptionState back = Parse(b);
   EXPECT_STREQ(back.edit_text, "ab");
   EXPECT_EQ(back.radio_choice, 2);

@@ -1,7 +1,6 @@
 // The plug-in's own state, reached through its code: the module handle, the text positions and
 // the option state that every conversion refreshes.
 #include <gtest/gtest.h>
-
 #include <string.h>
 
 #include <string>
@@ -81,7 +80,12 @@ TEST_F(ConverterState, TextPositionsFollowTheRecodedLength) {
 }
 
 TEST_F(ConverterState, EveryConversionRefreshesTheOptionState) {
-  memcpy(OptionValues, "x\0" "1\0" "ON\0" "1\0", 10);
+  memcpy(OptionValues,
+         "x\0"
+         "1\0"
+         "ON\0"
+         "1\0",
+         10);
   memset(&option_state, 0, sizeof option_state);
   EXPECT_EQ(Convert("not a document"), 1);
   EXPECT_STREQ(option_state.edit_text, "x");

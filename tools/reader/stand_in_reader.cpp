@@ -18,8 +18,8 @@ bool StandInReader::LoadModule(const std::string& path) {
   if (module_ == NULL) {
     DWORD code = GetLastError();
     char reason[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0, reason,
-                   sizeof(reason), NULL);
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0,
+                   reason, sizeof(reason), NULL);
     std::string text = reason;
     size_t insert = text.find("%1");  // the message's place for the file name
     if (insert != std::string::npos) text.replace(insert, 2, "the file");
