@@ -2,30 +2,8 @@
 #include "tests/workbench/workbench_runner.h"
 
 #include "plugin/guards.h"
+#include "tools/reader/output_capture.h"
 #include "tools/reader/stand_in_reader.h"
-
-namespace {
-
-HANDLE OpenCapture(const char* prefix) {
-  char directory[MAX_PATH], path[MAX_PATH];
-  GetTempPathA(MAX_PATH, directory);
-  GetTempFileNameA(directory, prefix, 0, path);
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), NULL, TRUE};
-  return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                     &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                     NULL);
-}
-
-std::string ReadBack(HANDLE file) {
-  std::string text;
-  SetFilePointer(file, 0, NULL, FILE_BEGIN);
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &got, NULL) && got > 0) text.append(buffer, got);
-  return text;
-}
-
-}  // namespace
 
 std::string BesideTests(const char* name) { return PathBesideProgram(name); }
 
@@ -33,8 +11,8 @@ WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments) {
   WorkbenchRun run;
   std::string line = "\"" + BesideTests("workbench.exe") + "\"";
   for (const std::string& argument : arguments) line += " \"" + argument + "\"";
-  FileGuard out(OpenCapture("wbo"));
-  FileGuard err(OpenCapture("wbe"));
+  FileGuard out(OpenCaptureFile("wbo"));
+  FileGuard err(OpenCaptureFile("wbe"));
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -52,8 +30,8 @@ WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments) {
   GetExitCodeProcess(process.hProcess, &run.exit_code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  run.out = ReadBack(out.get());
-  run.err = ReadBack(err.get());
+  run.out = ReadWholeFile(out.get());
+  run.err = ReadWholeFile(err.get());
   return run;
 }
 
@@ -90,5 +68,5 @@ std::string ReadFileBytes(const std::string& path) {
   FileGuard file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, NULL));
   if (file.get() == INVALID_HANDLE_VALUE) return "";
-  return ReadBack(file.get());
+  return ReadWholeFile(file.get());
 }

@@ -1,8 +1,8 @@
-// The child's output goes to an inheritable temporary file that is read once it has ended, so no
-// pipe can fill up and stall it.
+// Running the workbench itself as a child process; its output goes to a capture file.
 #include "tools/workbench/child_process.h"
 
 #include "plugin/guards.h"
+#include "tools/reader/output_capture.h"
 #include "tools/workbench/session.h"
 
 static std::string CommandLine(const std::vector<std::string>& arguments) {
@@ -13,29 +13,11 @@ static std::string CommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-static std::string ReadBack(HANDLE file) {
-  std::string text;
-  SetFilePointer(file, 0, NULL, FILE_BEGIN);
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &got, NULL) && got > 0) text.append(buffer, got);
-  return text;
-}
-
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, uint32_t timeout_seconds) {
   ChildRun run;
-  char directory[MAX_PATH], path[MAX_PATH];
-  GetTempPathA(MAX_PATH, directory);
-  if (GetTempFileNameA(directory, "wbc", 0, path) == 0) {
-    run.error = "cannot make a temporary file: " + SystemMessage(GetLastError());
-    return run;
-  }
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), NULL, TRUE};
-  FileGuard output(CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL));
+  FileGuard output(OpenCaptureFile("wbc"));
   if (output.get() == INVALID_HANDLE_VALUE) {
-    run.error = "cannot open a temporary file: " + SystemMessage(GetLastError());
+    run.error = "cannot make a temporary file: " + SystemMessage(GetLastError());
     return run;
   }
   STARTUPINFOA startup = {};
@@ -60,6 +42,6 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, uint32_t time
   }
   run.seconds = (GetTickCount() - start) / 1000.0;
   GetExitCodeProcess(process.hProcess, &run.exit_code);
-  run.output = ReadBack(output.get());
+  run.output = ReadWholeFile(output.get());
   return run;
 }

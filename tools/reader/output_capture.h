@@ -1,0 +1,17 @@
+// Catching what a child process writes: an inheritable temporary file that is read back once the
+// child has ended, so no pipe can fill up and stall it.
+#ifndef MTFFCONV_TOOLS_READER_OUTPUT_CAPTURE_H
+#define MTFFCONV_TOOLS_READER_OUTPUT_CAPTURE_H
+
+#include <windows.h>
+
+#include <string>
+
+// A new temporary file, inheritable and removed when its last handle closes; its name begins with
+// `prefix` (at most three characters). INVALID_HANDLE_VALUE when none can be made.
+HANDLE OpenCaptureFile(const char* prefix);
+
+// Everything the file holds, read from its beginning.
+std::string ReadWholeFile(HANDLE file);
+
+#endif
