@@ -14,7 +14,8 @@ static const char* NextField(const char* field, const char* end) {
 
 static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int32_t ReadComboIndex(const char* field) {
+// Field 4: a decimal number; 0 when it has no digits or lies outside 0 to 2.
+static int32_t ReadComboIndex(const char* field) {
   while (IsSpace(*field)) ++field;
   bool negative = *field == '-';
   if (*field == '+' || *field == '-') ++field;

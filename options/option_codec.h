@@ -22,7 +22,4 @@ void ParseOptionText(const char* values, OptionState* state);
 // Writes the four fields from byte 0 (at most 264 bytes) and nothing after the fourth NUL.
 void StoreOptionText(const OptionState& state, char* values);
 
-// Field 4: a decimal number; 0 when it has no digits or lies outside 0 to 2.
-int32_t ReadComboIndex(const char* field);
-
 #endif
