@@ -1,12 +1,14 @@
-# The native build with clang: the pure code and its unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# The native build with clang: the pure code, its unit tests and its fuzz targets under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set(SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_compile_options(-g -O1 ${SANITIZERS})
 add_link_options(${SANITIZERS})
 
-add_library(mtffpure STATIC ${PURE_SOURCES} plugin/text_compare_bytes.cpp)
-target_include_directories(mtffpure PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(mtffpure PRIVATE ${WARNINGS})
+# Texts compare byte by byte here. The coverage instrumentation guides the fuzzer; the unit tests
+# link the same library, and the sanitizer runtime answers the instrumentation's calls there.
+set(TEXT_COMPARE_SOURCE base/text_compare_bytes.cpp)
+set(PURE_OPTIONS -fsanitize=fuzzer-no-link)
+include(cmake/pure.cmake)
 
 enable_testing()
 add_subdirectory(tests)

@@ -8,8 +8,13 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine.sh ${WINE_PREFI
 # Everything is linked statically so the DLL and the programs need no compiler runtime DLL.
 add_link_options(-static -Wl,--fatal-warnings)
 
+# Texts compare as the platform's lstrcmpA does. SSE2 is assumed (every x86 processor of the last
+# twenty years has it): the body mapping uses it.
+set(TEXT_COMPARE_SOURCE base/text_compare_win.cpp)
+set(PURE_OPTIONS -O2 -msse2 -fno-exceptions -fno-rtti)
+include(cmake/pure.cmake)
+
 set(PLUGIN_SOURCES
-  ${PURE_SOURCES}
   convert/converter.cpp
   lang/dialog_text_tables.cpp
   lang/language_file.cpp
@@ -18,26 +23,26 @@ set(PLUGIN_SOURCES
   options/options.cpp
   options/options_dialog.cpp
   plugin/plugin.cpp
-  plugin/text_compare_win.cpp
   plugin/text_service.cpp
-  ui/commands.cpp
+  ui/about_dialog.cpp
+  ui/goto_dialog.cpp
   ui/modal_dialog.cpp
 )
 
 # The plug-in's code, built once: the DLL and the white-box tests link it.
-add_library(mtffcore STATIC ${PLUGIN_SOURCES})
-target_include_directories(mtffcore PUBLIC ${CMAKE_SOURCE_DIR})
-# SSE2 is assumed (every x86 processor of the last twenty years has it): the body mapping uses it.
-target_compile_options(mtffcore PRIVATE ${WARNINGS} -O2 -msse2 -fno-exceptions -fno-rtti)
-target_compile_definitions(mtffcore PUBLIC WIN32_LEAN_AND_MEAN)
+add_library(plugin_core STATIC ${PLUGIN_SOURCES})
+target_compile_options(plugin_core PRIVATE ${WARNINGS} -O2 -fno-exceptions -fno-rtti)
+target_compile_definitions(plugin_core PUBLIC WIN32_LEAN_AND_MEAN)
+target_link_libraries(plugin_core PUBLIC plugin_pure)
 
-add_library(mtffconv SHARED plugin/mtffconv.def res/mtffconv.rc)
-set_target_properties(mtffconv PROPERTIES PREFIX "" LINKER_LANGUAGE CXX)
-configure_file(res/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h)
-target_include_directories(mtffconv PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(mtffconv PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,mtffcore>")
+# The DLL: the target is `plugin` whatever the converter is called; its file is the profile's.
+configure_file(plugin/plugin.def.in ${PROFILE_DIR}/plugin.def @ONLY)
+add_library(plugin SHARED ${PROFILE_DIR}/plugin.def res/plugin.rc)
+set_target_properties(plugin PROPERTIES PREFIX "" OUTPUT_NAME ${CONVERTER_NAME} LINKER_LANGUAGE CXX)
+target_include_directories(plugin PRIVATE ${CMAKE_SOURCE_DIR} ${PROFILE_DIR})
+target_link_libraries(plugin PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plugin_core>")
 # The .def keeps the stdcall export undecorated; the fix-up is what it relies on.
-target_link_options(mtffconv PRIVATE -s -Wl,--enable-stdcall-fixup)
+target_link_options(plugin PRIVATE -s -Wl,--enable-stdcall-fixup)
 
 # The reader's half, shared by the tests and the tools.
 add_library(standin_reader STATIC tools/reader/stand_in_reader.cpp tools/reader/process_counts.cpp

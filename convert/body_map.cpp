@@ -10,9 +10,9 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "plugin/portable.h"
+#include "base/portable.h"
 
-static const uint8_t kSignature[kSignatureLength] = {'/', '/', 'm', 't', 'f', 'f', '/', '/'};
+static const char kSignature[] = CONVERTER_SIGNATURE;
 
 const uint32_t kChunk = 16;
 

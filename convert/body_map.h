@@ -1,13 +1,17 @@
 // The test format's bytes: the signature and the mapping of the body into text. Pure code: no
 // Windows headers, so it also builds natively for sanitizers and fuzzing.
-#ifndef MTFFCONV_CONVERT_BODY_MAP_H
-#define MTFFCONV_CONVERT_BODY_MAP_H
+#ifndef CONVERT_BODY_MAP_H
+#define CONVERT_BODY_MAP_H
 
 #include <stdint.h>
 
-const uint32_t kSignatureLength = 8;
+#include "profile.h"
 
-// True when `length` is at least 8 and the data begins with "//mtff//".
+// The profile's signature, which every document of the format begins with.
+const uint32_t kSignatureLength = sizeof CONVERTER_SIGNATURE - 1;
+
+// True when `length` is at least kSignatureLength and the data begins with the signature, compared
+// byte for byte.
 bool StartsWithSignature(const uint8_t* data, uint32_t length);
 
 // The number of tab bytes (9) among `length` bytes.

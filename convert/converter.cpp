@@ -8,11 +8,10 @@
 // Zero at load; written only when a document with a body has been converted.
 TextPositions text_positions;
 
-enum ConvertResult { kConverted = 0, kNotTestFormat = 1, kOutOfMemory = 2 };
-
 int32_t WINAPI ProbeFormat(const uint8_t* data, uint32_t length, uint32_t) {
   // A document too short to hold the signature is claimed as well.
-  return length < kSignatureLength || StartsWithSignature(data, length) ? -2 : -1;
+  return length < kSignatureLength || StartsWithSignature(data, length) ? kProbeClaimed
+                                                                        : kProbeDeclined;
 }
 
 // The text for a document without a body: CR LF in a block of 5 bytes, the last three unset.
@@ -34,7 +33,7 @@ int32_t WINAPI ConvertText(const uint8_t* data, int32_t length, char** out_text,
   ParseOptionValues();
   if (length < static_cast<int32_t>(kSignatureLength) ||
       !StartsWithSignature(data, static_cast<uint32_t>(length))) {
-    return GiveEmptyLine(out_text, out_length, kNotTestFormat);
+    return GiveEmptyLine(out_text, out_length, kNotThisFormat);
   }
   if (length == static_cast<int32_t>(kSignatureLength)) {
     return GiveEmptyLine(out_text, out_length, kConverted);

@@ -1,6 +1,6 @@
 // The format probe and the converter, and the text positions that the Go-to command uses.
-#ifndef MTFFCONV_CONVERT_CONVERTER_H
-#define MTFFCONV_CONVERT_CONVERTER_H
+#ifndef CONVERT_CONVERTER_H
+#define CONVERT_CONVERTER_H
 
 #include <stdint.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The check of a fuzz target's property: a failed check prints what failed and aborts, which
 // libFuzzer reports as a finding and saves the input that caused it.
-#ifndef MTFFCONV_FUZZ_FUZZ_CHECK_H
-#define MTFFCONV_FUZZ_FUZZ_CHECK_H
+#ifndef FUZZ_FUZZ_CHECK_H
+#define FUZZ_FUZZ_CHECK_H
 
 #include <stdio.h>
 #include <stdlib.h>

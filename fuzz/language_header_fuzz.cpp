@@ -15,6 +15,9 @@
 #include "fuzz/fuzz_check.h"
 #include "lang/language_header.h"
 
+// Any identity line serves; the seeds carry this one.
+static const char kIdentity[] = "Tarnivel test plugin-converter from Tarnivel";
+
 // The first CR of a CR LF that lies wholly among the first `n` bytes, from `from` on; -1 if none.
 static long FindCrLf(const char* head, size_t from, size_t n) {
   for (size_t p = from; p + 1 < n; ++p) {
@@ -34,8 +37,7 @@ static bool ExpectedMatch(const char* head, size_t n, const char* name) {
   if (p < 0) return false;
   long q = FindCrLf(head, static_cast<size_t>(p) + 2, n);
   if (q < 0) return false;
-  return strcmp(LineText(head, 0, p).c_str(), "Tarnivel test plugin-converter from Tarnivel") ==
-             0 &&
+  return strcmp(LineText(head, 0, p).c_str(), kIdentity) == 0 &&
          strcasecmp(LineText(head, static_cast<size_t>(p) + 2, q).c_str(), name) == 0;
 }
 
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char* head = new char[n == 0 ? 1 : n];
   memcpy(head, data + 1 + name_length, n);
 
-  bool matches = LanguageHeaderMatches(head, static_cast<uint32_t>(n), name.c_str());
+  bool matches = LanguageHeaderMatches(head, static_cast<uint32_t>(n), kIdentity, name.c_str());
   FUZZ_CHECK(matches == ExpectedMatch(head, n, name.c_str()));
   delete[] head;
   return 0;

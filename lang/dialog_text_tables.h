@@ -1,6 +1,6 @@
 // The texts that each dialog of the plug-in takes when it opens: one DialogTextTable per dialog.
-#ifndef MTFFCONV_LANG_DIALOG_TEXT_TABLES_H
-#define MTFFCONV_LANG_DIALOG_TEXT_TABLES_H
+#ifndef LANG_DIALOG_TEXT_TABLES_H
+#define LANG_DIALOG_TEXT_TABLES_H
 
 #include <stdint.h>
 

@@ -3,9 +3,9 @@
 
 #include <string.h>
 
+#include "base/guards.h"
 #include "lang/language_header.h"
-#include "plugin/guards.h"
-#include "plugin/plugin.h"
+#include "profile.h"
 
 // Writes `dir`, a backslash and `name` into `path`. False, with nothing usable written, when the
 // result would not fit in MAX_PATH characters with its NUL: such a pattern or file is passed over.
@@ -36,7 +36,7 @@ static bool FileHeaderMatches(const char* path, const char* language_name) {
   if (size == INVALID_FILE_SIZE) return false;
   uint32_t n = size < kLanguageHeaderBytes ? size : kLanguageHeaderBytes;
   if (read < n) n = read;
-  return LanguageHeaderMatches(head, n, language_name);
+  return LanguageHeaderMatches(head, n, CONVERTER_IDENTITY_LINE, language_name);
 }
 
 enum LoadOutcome { kLoaded, kUnreadable, kOutOfMemory };
@@ -59,9 +59,7 @@ static LoadOutcome LoadWholeFile(const char* path, char** text) {
   return kLoaded;
 }
 
-char* FindLanguageFile() {
-  const char* dir = plugin_descriptor.language_dir;
-  const char* language_name = plugin_descriptor.language_name;
+char* FindLanguageFile(const char* dir, const char* language_name) {
   if (dir == NULL || language_name == NULL) return NULL;
 
   char pattern[MAX_PATH];

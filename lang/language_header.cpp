@@ -3,9 +3,7 @@
 
 #include <string.h>
 
-#include "plugin/text_compare.h"
-
-const char kLanguageIdentityLine[] = "Tarnivel test plugin-converter from Tarnivel";
+#include "base/text_compare.h"
 
 // The position of the first CR that an LF follows, both among the first `n` bytes, searching from
 // `from`; `n` when there is none. NUL bytes do not end the search: only the comparison stops at
@@ -24,13 +22,14 @@ static void CopyLine(const char* head, uint32_t begin, uint32_t end, char* line)
   line[end - begin] = '\0';
 }
 
-bool LanguageHeaderMatches(const char* head, uint32_t n, const char* language_name) {
+bool LanguageHeaderMatches(const char* head, uint32_t n, const char* identity_line,
+                           const char* language_name) {
   if (n > kLanguageHeaderBytes) n = kLanguageHeaderBytes;
   char line[kLanguageHeaderBytes];
   uint32_t p = FindLineEnd(head, 0, n);
   if (p == n) return false;
   CopyLine(head, 0, p, line);
-  if (!TextsEqual(line, kLanguageIdentityLine)) return false;
+  if (!TextsEqual(line, identity_line)) return false;
 
   uint32_t q = FindLineEnd(head, p + 2, n);
   if (q == n) return false;

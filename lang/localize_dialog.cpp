@@ -1,29 +1,32 @@
 // Dialog localisation: one language-file search per dialog opening, then every listed text in turn.
 #include "lang/localize_dialog.h"
 
+#include "base/guards.h"
 #include "lang/language_file.h"
 #include "lang/load_text.h"
-#include "plugin/guards.h"
-#include "plugin/plugin.h"
 
-// The reader's language switch as it stands now: the descriptor's field is read afresh each time,
-// since the reader may point it elsewhere as well as change the int behind it. The reader sets the
-// field before any dialog opens.
-static bool LanguageSwitchOn() { return *plugin_descriptor.use_language_file != 0; }
+// The reader's language switch as it stands now. The reader sets its pointer before any dialog
+// opens.
+static bool LanguageSwitchOn(const DialogLanguage& language) {
+  return **language.use_language_file != 0;
+}
 
-void LocalizeDialog(HWND dialog, const int32_t* table) {
+void LocalizeDialog(HWND dialog, const int32_t* table, const DialogLanguage& language) {
   // The language text belongs to this call; the guard releases it on the way out.
-  GlobalBlockGuard language_block(LanguageSwitchOn() ? FindLanguageFile() : NULL);
+  GlobalBlockGuard language_block(
+      LanguageSwitchOn(language) ? FindLanguageFile(language.language_dir, language.language_name)
+                                 : NULL);
   const char* language_text = static_cast<const char*>(language_block.get());
 
   char text[1024];
-  LoadText(language_text, table[1], text, sizeof text);
+  LoadText(language.module, language_text, table[1], text, sizeof text);
   SetWindowTextA(dialog, text);
 
   // The switch may turn off while the dialog is being filled: the controls after that point take
   // the string table's texts. It cannot turn the language file on midway, since none was loaded.
   for (const int32_t* pair = table + 2; pair[0] != 0; pair += 2) {
-    LoadText(LanguageSwitchOn() ? language_text : NULL, pair[1], text, sizeof text);
+    LoadText(language.module, LanguageSwitchOn(language) ? language_text : NULL, pair[1], text,
+             sizeof text);
     SetDlgItemTextA(dialog, pair[0], text);
   }
 }

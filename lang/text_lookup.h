@@ -1,7 +1,7 @@
 // Finding one text's entry in a loaded language text. Pure code: no Windows headers, so it also
 // builds natively for sanitizers and fuzzing.
-#ifndef MTFFCONV_LANG_TEXT_LOOKUP_H
-#define MTFFCONV_LANG_TEXT_LOOKUP_H
+#ifndef LANG_TEXT_LOOKUP_H
+#define LANG_TEXT_LOOKUP_H
 
 #include <stdint.h>
 

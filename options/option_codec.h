@@ -1,10 +1,11 @@
 // The stored form of the four options and its conversion to and from the typed form. Pure code:
 // no Windows headers, so it also builds natively for sanitizers and fuzzing.
-#ifndef MTFFCONV_OPTIONS_OPTION_CODEC_H
-#define MTFFCONV_OPTIONS_OPTION_CODEC_H
+#ifndef OPTIONS_OPTION_CODEC_H
+#define OPTIONS_OPTION_CODEC_H
 
 #include <stdint.h>
 
+// The size of OptionValues, the stored form that the reader may keep.
 const uint32_t kOptionValuesSize = 268;
 const uint32_t kEditTextSize = 256;
 

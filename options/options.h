@@ -1,7 +1,7 @@
 // The four example options: their names, the stored values that the reader keeps, the typed
 // working copy, and the Options dialog.
-#ifndef MTFFCONV_OPTIONS_OPTIONS_H
-#define MTFFCONV_OPTIONS_OPTIONS_H
+#ifndef OPTIONS_OPTIONS_H
+#define OPTIONS_OPTIONS_H
 
 #include <stdint.h>
 #include <windows.h>

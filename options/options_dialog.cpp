@@ -46,7 +46,7 @@ static void ControlsToState(HWND dialog) {
 
 static INT_PTR OnInitDialog(HWND dialog, LPARAM creation_parameter) {
   ParseOptionValues();
-  LocalizeDialog(dialog, OptionsDialogTexts);
+  LocalizeDialog(dialog, OptionsDialogTexts, PluginDialogLanguage());
   SendDlgItemMessageA(dialog, IDC_OPTIONS_EDIT, EM_LIMITTEXT, kEditLimit, 0);
   remembered_creation_parameter = creation_parameter;
   StateToControls(dialog);

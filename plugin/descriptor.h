@@ -1,10 +1,12 @@
 // The record that the reader and the plug-in share: 38 little-endian 32-bit words, 152 bytes.
-#ifndef MTFFCONV_PLUGIN_DESCRIPTOR_H
-#define MTFFCONV_PLUGIN_DESCRIPTOR_H
+#ifndef PLUGIN_DESCRIPTOR_H
+#define PLUGIN_DESCRIPTOR_H
 
 #include <stddef.h>
 #include <stdint.h>
 #include <windows.h>
+
+#include "options/option_codec.h"  // kOptionValuesSize, the size of OptionValues
 
 // Callbacks of the plug-in, called by the reader.
 typedef int32_t(WINAPI* GetTextCallback)(int32_t use_language_file, uint32_t reserved, int32_t id,
@@ -20,54 +22,92 @@ typedef int32_t(WINAPI* DetectCodeFunction)(const char* text, int32_t length);
 typedef int32_t(WINAPI* RecodeFunction)(const char* source, int32_t length, char* destination,
                                         int32_t code);
 
+// The numbers that the reader and the plug-in share.
+
+// The probe's results: the document is claimed (also for one too short to tell), or declined.
+const int32_t kProbeClaimed = -2;
+const int32_t kProbeDeclined = -1;
+
+// The converter's results.
+enum ConvertResult { kConverted = 0, kNotThisFormat = 1, kOutOfMemory = 2 };
+
+// What the Go-to command gives after OK, with the chosen position in goto_position; 0 after
+// Cancel. Not IDOK, so the reader can tell it from a plain button value.
+const int32_t kGoToChosen = 2;
+
+// The menu and its two commands; the same numbers are texts that get_text serves.
+const int32_t kMenuId = 50;
+const int32_t kAboutCommandId = 51;
+const int32_t kGoToCommandId = 52;
+const int32_t kCommandCount = 2;
+
+// The other texts that get_text serves. A text number plus kTextIdOffset is the text's identifier
+// in the string table and in language files.
+const int32_t kTextTitle = 1;
+const int32_t kTextDescription = 2;
+const int32_t kTextFileType = 3;
+const int32_t kTextIdOffset = 1010;
+
+// The words whose meaning belongs to the reader: the plug-in stores them at every entry call.
+const int32_t kFixed8 = 10;
+const int32_t kFixed16 = 1;
+const int32_t kFixed28 = -2;
+const int32_t kFixed36 = 0;
+const int32_t kFixed40 = -1;
+const int32_t kFixed44 = 0;
+const int32_t kFixed52 = 1;
+
+// One entry of the command table.
 struct PluginCommand {
-  int32_t command_id;
-  ShowDialogCallback handler;
+  int32_t command_id;          // the command's number, also the number of its menu text
+  ShowDialogCallback handler;  // carries the command out, with the reader's window as parent
 };
 
-// The entry point writes the plug-in's words (size to convert, except goto_position, which only the
-// Go-to command writes). The reader writes language_dir to HostRecode. The reserved words are the
-// reader's: the plug-in neither reads nor writes them.
+// The entry point writes the plug-in's words at every call (size to convert, except
+// goto_position, which only the Go-to command writes). The reader writes language_dir to
+// HostRecode. The reserved words are the reader's: the plug-in neither reads nor writes them.
 struct PluginDescriptor {
-  int32_t size;
-  const char* name;
-  int32_t fixed_8;
-  uint32_t reserved_12;
-  int32_t fixed_16;
-  const char* option_names;
-  char* option_values;
-  int32_t fixed_28;
-  int32_t option_count;
-  int32_t fixed_36;
-  int32_t fixed_40;
-  int32_t fixed_44;
-  const char* file_mask;
-  int32_t fixed_52;
-  int32_t menu_id;
-  int32_t command_count;
-  PluginCommand* commands;
-  uint32_t goto_position;
-  GetTextCallback get_text;
-  ShowDialogCallback show_options;
-  ProbeCallback probe;
-  ConvertCallback convert;
-  uint32_t reserved_88;
-  const char* language_dir;
-  uint32_t reserved_96;
-  const int32_t* use_language_file;
-  const char* language_name;
-  int32_t* text_code;
-  DetectCodeFunction HostDetectCode;
-  RecodeFunction HostRecode;
-  uint32_t reserved_120[8];
+  int32_t size;              // kDescriptorSize
+  const char* name;          // the plug-in's name, from the profile
+  int32_t fixed_8;           // kFixed8
+  uint32_t reserved_12;      // the reader's
+  int32_t fixed_16;          // kFixed16
+  const char* option_names;  // the names of the options, each NUL-terminated, then an empty one
+  char* option_values;       // OptionValues, kOptionValuesSize bytes, which the reader may keep
+  int32_t fixed_28;          // kFixed28
+  int32_t option_count;      // the number of options, 4
+  int32_t fixed_36;          // kFixed36
+  int32_t fixed_40;          // kFixed40
+  int32_t fixed_44;          // kFixed44
+  const char* file_mask;     // the documents the plug-in converts, from the profile
+  int32_t fixed_52;          // kFixed52
+  int32_t menu_id;           // kMenuId
+  int32_t command_count;     // kCommandCount, the entries of `commands`
+  PluginCommand* commands;   // the command table: About, then Go-to
+  uint32_t goto_position;    // the position chosen in the Go-to dialog; 0 until then
+  GetTextCallback get_text;  // GetPluginText
+  ShowDialogCallback show_options;    // ShowOptions: the Options dialog
+  ProbeCallback probe;                // ProbeFormat
+  ConvertCallback convert;            // ConvertText
+  uint32_t reserved_88;               // the reader's
+  const char* language_dir;           // the reader's: where its language files lie
+  uint32_t reserved_96;               // the reader's
+  const int32_t* use_language_file;   // the reader's switch: non-zero, dialogs use language files
+  const char* language_name;          // the reader's current interface language
+  int32_t* text_code;                 // the reader's current text code; -1 until it is detected
+  DetectCodeFunction HostDetectCode;  // the reader's: tells the text code of a text
+  RecodeFunction HostRecode;  // the reader's: rewrites a text in place, gives its new length
+  uint32_t reserved_120[8];   // the reader's
 };
+
+const int32_t kDescriptorSize = 152;
 
 typedef PluginDescriptor*(WINAPI* PluginEntryFunction)();
 
 // The layout is the interface: pin it.
 static_assert(sizeof(void*) == 4, "the interface is 32-bit");
 static_assert(sizeof(PluginCommand) == 8, "PluginCommand is two words");
-static_assert(sizeof(PluginDescriptor) == 152, "PluginDescriptor is 152 bytes");
+static_assert(sizeof(PluginDescriptor) == kDescriptorSize, "PluginDescriptor is 152 bytes");
 static_assert(offsetof(PluginDescriptor, name) == 4, "name");
 static_assert(offsetof(PluginDescriptor, fixed_8) == 8, "fixed_8");
 static_assert(offsetof(PluginDescriptor, reserved_12) == 12, "reserved_12");

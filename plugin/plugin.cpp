@@ -5,16 +5,17 @@
 #include "convert/converter.h"
 #include "options/options.h"
 #include "plugin/text_service.h"
+#include "profile.h"
 #include "ui/commands.h"
 
 // Static state of the host boundary, zero at load. DllMain writes module_handle; the entry point
 // writes the plug-in's half of the descriptor and the command table, the reader the rest.
 HINSTANCE module_handle;
 PluginDescriptor plugin_descriptor;
-static PluginCommand plugin_commands[2];
+static PluginCommand plugin_commands[kCommandCount];
 
-static const char kPluginName[] = "Tarnivel converter";
-static const char kFileMask[] = "*.mtff";
+static const char kPluginName[] = CONVERTER_DESCRIPTOR_NAME;
+static const char kFileMask[] = CONVERTER_FILE_MASK;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) module_handle = instance;
@@ -25,30 +26,30 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 // half, the reserved words and goto_position keep whatever they hold.
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   PluginDescriptor& d = plugin_descriptor;
-  d.size = sizeof(PluginDescriptor);
+  d.size = kDescriptorSize;
   d.name = kPluginName;
-  d.fixed_8 = 10;
-  d.fixed_16 = 1;
+  d.fixed_8 = kFixed8;
+  d.fixed_16 = kFixed16;
   d.option_names = OptionNames;
   d.option_values = OptionValues;
-  d.fixed_28 = -2;
+  d.fixed_28 = kFixed28;
   d.option_count = kOptionCount;
-  d.fixed_36 = 0;
-  d.fixed_40 = -1;
-  d.fixed_44 = 0;
+  d.fixed_36 = kFixed36;
+  d.fixed_40 = kFixed40;
+  d.fixed_44 = kFixed44;
   d.file_mask = kFileMask;
-  d.fixed_52 = 1;
-  d.menu_id = 50;
-  d.command_count = 2;
+  d.fixed_52 = kFixed52;
+  d.menu_id = kMenuId;
+  d.command_count = kCommandCount;
   d.commands = plugin_commands;
   d.get_text = GetPluginText;
   d.show_options = ShowOptions;
   d.probe = ProbeFormat;
   d.convert = ConvertText;
 
-  plugin_commands[0].command_id = 51;
+  plugin_commands[0].command_id = kAboutCommandId;
   plugin_commands[0].handler = ShowAbout;
-  plugin_commands[1].command_id = 52;
+  plugin_commands[1].command_id = kGoToCommandId;
   plugin_commands[1].handler = ShowGoTo;
   return &d;
 }

@@ -1,6 +1,6 @@
 // The host boundary: the module handle, the descriptor and the exported entry point.
-#ifndef MTFFCONV_PLUGIN_PLUGIN_H
-#define MTFFCONV_PLUGIN_PLUGIN_H
+#ifndef PLUGIN_PLUGIN_H
+#define PLUGIN_PLUGIN_H
 
 #include "plugin/descriptor.h"
 

@@ -1,25 +1,45 @@
 // The text service behind the descriptor's get_text slot.
 #include "plugin/text_service.h"
 
+#include "base/guards.h"
 #include "lang/language_file.h"
 #include "lang/load_text.h"
-#include "plugin/guards.h"
 #include "plugin/plugin.h"
+#include "res/resource.h"
+
+// Each text number names one text of the string table.
+static_assert(kTextTitle + kTextIdOffset == IDS_PLUGIN_TITLE, "text 1");
+static_assert(kTextDescription + kTextIdOffset == IDS_PLUGIN_DESCRIPTION, "text 2");
+static_assert(kTextFileType + kTextIdOffset == IDS_FILE_TYPE, "text 3");
+static_assert(kMenuId + kTextIdOffset == IDS_MENU, "text 50");
+static_assert(kAboutCommandId + kTextIdOffset == IDS_ABOUT_CAPTION, "text 51");
+static_assert(kGoToCommandId + kTextIdOffset == IDS_GOTO_CAPTION, "text 52");
 
 static bool IsServedTextNumber(int32_t id) {
-  return (id >= 1 && id <= 3) || (id >= 50 && id <= 52);
+  switch (id) {
+    case kTextTitle:
+    case kTextDescription:
+    case kTextFileType:
+    case kMenuId:
+    case kAboutCommandId:
+    case kGoToCommandId:
+      return true;
+    default:
+      return false;
+  }
 }
 
 int32_t WINAPI GetPluginText(int32_t use_language_file, uint32_t, int32_t id, char* out,
                              int32_t max) {
   out[0] = '\0';
   if (!IsServedTextNumber(id)) return 0;
-  int32_t text_id = id + 1010;
+  int32_t text_id = id + kTextIdOffset;
   if (use_language_file == 0) {
     return LoadStringA(module_handle, static_cast<UINT>(text_id), out, max);
   }
 
   // The language text is searched for afresh and released before the call returns.
-  GlobalBlockGuard language_text(FindLanguageFile());
-  return LoadText(static_cast<const char*>(language_text.get()), text_id, out, max);
+  const PluginDescriptor& d = plugin_descriptor;
+  GlobalBlockGuard language_text(FindLanguageFile(d.language_dir, d.language_name));
+  return LoadText(module_handle, static_cast<const char*>(language_text.get()), text_id, out, max);
 }

@@ -1,6 +1,6 @@
 // The text service: the texts that present the plug-in to the reader.
-#ifndef MTFFCONV_PLUGIN_TEXT_SERVICE_H
-#define MTFFCONV_PLUGIN_TEXT_SERVICE_H
+#ifndef PLUGIN_TEXT_SERVICE_H
+#define PLUGIN_TEXT_SERVICE_H
 
 #include <stdint.h>
 #include <windows.h>

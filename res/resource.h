@@ -1,6 +1,6 @@
 // Identifiers shared by the resource script and the code.
-#ifndef MTFFCONV_RES_RESOURCE_H
-#define MTFFCONV_RES_RESOURCE_H
+#ifndef RES_RESOURCE_H
+#define RES_RESOURCE_H
 
 // Dialog templates.
 #define IDD_OPTIONS 510

@@ -1,7 +1,7 @@
 // What the dialog tests share: the three dialogs opened as the reader opens them, the texts they
 // show in the built-in language, and language files for them.
-#ifndef MTFFCONV_TESTS_BLACKBOX_DIALOG_SUPPORT_H
-#define MTFFCONV_TESTS_BLACKBOX_DIALOG_SUPPORT_H
+#ifndef TESTS_BLACKBOX_DIALOG_SUPPORT_H
+#define TESTS_BLACKBOX_DIALOG_SUPPORT_H
 
 #include <stdint.h>
 

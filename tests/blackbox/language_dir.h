@@ -1,7 +1,7 @@
 // A temporary language directory for one test: made in the system's temporary folder under a
 // unique name and removed, with everything in it, when it goes out of scope.
-#ifndef MTFFCONV_TESTS_BLACKBOX_LANGUAGE_DIR_H
-#define MTFFCONV_TESTS_BLACKBOX_LANGUAGE_DIR_H
+#ifndef TESTS_BLACKBOX_LANGUAGE_DIR_H
+#define TESTS_BLACKBOX_LANGUAGE_DIR_H
 
 #include <stdint.h>
 

@@ -2,6 +2,8 @@
 // static state is the state at load for every test.
 #include "tests/blackbox/plugin_fixture.h"
 
-std::string PluginPath() { return PathBesideProgram(MTFFCONV_DLL_NAME); }
+#include "profile.h"
+
+std::string PluginPath() { return PathBesideProgram(CONVERTER_DLL_NAME); }
 
 void PluginTest::SetUp() { ASSERT_TRUE(reader.Load(PluginPath())) << reader.error(); }

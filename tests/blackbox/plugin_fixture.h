@@ -1,6 +1,6 @@
 // A freshly loaded plug-in for every test, driven through the stand-in reader.
-#ifndef MTFFCONV_TESTS_BLACKBOX_PLUGIN_FIXTURE_H
-#define MTFFCONV_TESTS_BLACKBOX_PLUGIN_FIXTURE_H
+#ifndef TESTS_BLACKBOX_PLUGIN_FIXTURE_H
+#define TESTS_BLACKBOX_PLUGIN_FIXTURE_H
 
 #include <gtest/gtest.h>
 

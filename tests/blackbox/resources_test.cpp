@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "profile.h"
 #include "tests/blackbox/plugin_fixture.h"
 
 namespace {
@@ -143,8 +144,8 @@ const VersionString kVersionStrings[] = {
     {"FileVersion", "1.3 Alpha"},
     {"InternalName", "Tarnivel test plugin"},
     {"LegalCopyright", kCopyright},
-    {"OriginalFilename", MTFFCONV_DLL_NAME},
-    {"ProductName", MTFFCONV_DLL_NAME},
+    {"OriginalFilename", CONVERTER_DLL_NAME},
+    {"ProductName", CONVERTER_DLL_NAME},
     {"ProductVersion", "1.3 Alpha"},
 };
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "profile.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/language_dir.h"
 #include "tools/reader/process_counts.h"
@@ -38,7 +39,7 @@ class SoakTest : public testing::Test {
     reader_.language_name = kLanguage;
     reader_.use_language_file = 1;
     reader_.record_texts = false;
-    ASSERT_TRUE(reader_.Load(PathBesideProgram(MTFFCONV_DLL_NAME))) << reader_.error();
+    ASSERT_TRUE(reader_.Load(PathBesideProgram(CONVERTER_DLL_NAME))) << reader_.error();
   }
 
   // Runs `step` kWarmUpCalls times, takes the counts, runs it `calls` times more and checks that

@@ -9,10 +9,15 @@
 
 namespace {
 
+// Any identity line serves: the test gives it, as the plug-in gives its own.
 const std::string kIdentity = "Tarnivel test plugin-converter from Tarnivel";
 
+bool Matches(const std::string& head, const char* name, uint32_t n) {
+  return LanguageHeaderMatches(head.data(), n, kIdentity.c_str(), name);
+}
+
 bool Matches(const std::string& head, const char* name) {
-  return LanguageHeaderMatches(head.data(), static_cast<uint32_t>(head.size()), name);
+  return Matches(head, name, static_cast<uint32_t>(head.size()));
 }
 
 TEST(LanguageHeader, FollowsTheHeaderRules) {
@@ -65,9 +70,8 @@ TEST(LanguageHeader, LooksOnlyAtTheFirstBytes) {
 
   // `n` is the file's size when that is smaller: the LF behind the name is then not seen.
   head = kIdentity + "\r\nRussian\r\n";
-  EXPECT_TRUE(LanguageHeaderMatches(head.data(), static_cast<uint32_t>(head.size()), "Russian"));
-  EXPECT_FALSE(
-      LanguageHeaderMatches(head.data(), static_cast<uint32_t>(head.size() - 1), "Russian"));
+  EXPECT_TRUE(Matches(head, "Russian", static_cast<uint32_t>(head.size())));
+  EXPECT_FALSE(Matches(head, "Russian", static_cast<uint32_t>(head.size() - 1)));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 
 namespace {
 
+const char kIdentity[] = "Tarnivel test plugin-converter from Tarnivel";
+
 bool Matches(const std::string& head, const char* name) {
-  return LanguageHeaderMatches(head.data(), static_cast<uint32_t>(head.size()), name);
+  return LanguageHeaderMatches(head.data(), static_cast<uint32_t>(head.size()), kIdentity, name);
 }
 
 TEST(LanguageLocale, HeaderFollowsLstrcmpAAndLstrcmpiA) {

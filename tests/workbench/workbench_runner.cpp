@@ -1,7 +1,7 @@
 // The child-process runner for the workbench tests.
 #include "tests/workbench/workbench_runner.h"
 
-#include "plugin/guards.h"
+#include "base/guards.h"
 #include "tools/reader/output_capture.h"
 #include "tools/reader/stand_in_reader.h"
 

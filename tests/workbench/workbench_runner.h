@@ -1,7 +1,7 @@
 // Runs workbench.exe, which the build puts beside the test program, as a child process and keeps
 // its exit code and both output streams; and writes fixture files into a scratch directory.
-#ifndef MTFFCONV_TESTS_WORKBENCH_WORKBENCH_RUNNER_H
-#define MTFFCONV_TESTS_WORKBENCH_WORKBENCH_RUNNER_H
+#ifndef TESTS_WORKBENCH_WORKBENCH_RUNNER_H
+#define TESTS_WORKBENCH_WORKBENCH_RUNNER_H
 
 #include <windows.h>
 

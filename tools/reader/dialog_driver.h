@@ -7,8 +7,8 @@
 //   script.press = DialogPress::kCancelButton;
 //   DialogRun run = RunDialog([&](HWND owner) { return d.show_options(owner); }, script);
 //   run.result, run.opened, run.shown.caption, run.shown.Control(105)->text_limit, ...
-#ifndef MTFFCONV_TOOLS_READER_DIALOG_DRIVER_H
-#define MTFFCONV_TOOLS_READER_DIALOG_DRIVER_H
+#ifndef TOOLS_READER_DIALOG_DRIVER_H
+#define TOOLS_READER_DIALOG_DRIVER_H
 
 #include <stdint.h>
 #include <windows.h>

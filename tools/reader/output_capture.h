@@ -1,7 +1,7 @@
 // Catching what a child process writes: an inheritable temporary file that is read back once the
 // child has ended, so no pipe can fill up and stall it.
-#ifndef MTFFCONV_TOOLS_READER_OUTPUT_CAPTURE_H
-#define MTFFCONV_TOOLS_READER_OUTPUT_CAPTURE_H
+#ifndef TOOLS_READER_OUTPUT_CAPTURE_H
+#define TOOLS_READER_OUTPUT_CAPTURE_H
 
 #include <windows.h>
 

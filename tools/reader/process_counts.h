@@ -1,7 +1,7 @@
 // Counting the process's open handles and busy heap memory, for leak checks that also work under
 // Wine (where GetProcessHandleCount always answers 0).
-#ifndef MTFFCONV_TOOLS_READER_PROCESS_COUNTS_H
-#define MTFFCONV_TOOLS_READER_PROCESS_COUNTS_H
+#ifndef TOOLS_READER_PROCESS_COUNTS_H
+#define TOOLS_READER_PROCESS_COUNTS_H
 
 #include <stdint.h>
 

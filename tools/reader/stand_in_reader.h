@@ -5,8 +5,8 @@
 // Text codes are the stand-in's own choice: a code is a Windows code page number. HostDetectCode
 // answers `detected_code` (1251 unless a test sets another), and HostRecode leaves the bytes as
 // they are and answers the length it was given, or `recode_result` when that is set.
-#ifndef MTFFCONV_TOOLS_READER_STAND_IN_READER_H
-#define MTFFCONV_TOOLS_READER_STAND_IN_READER_H
+#ifndef TOOLS_READER_STAND_IN_READER_H
+#define TOOLS_READER_STAND_IN_READER_H
 
 #include <stdint.h>
 

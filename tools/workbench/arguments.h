@@ -1,6 +1,6 @@
 // The workbench's command line: each verb declares its arguments once, and one parser checks them.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_ARGUMENTS_H
-#define MTFFCONV_TOOLS_WORKBENCH_ARGUMENTS_H
+#ifndef TOOLS_WORKBENCH_ARGUMENTS_H
+#define TOOLS_WORKBENCH_ARGUMENTS_H
 
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 // The checks of `workbench check`. Each runs in a child process of its own (`check-one`), on a
 // freshly loaded plug-in whose GlobalAlloc blocks are guarded, and records what it finds.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_CHECK_LIST_H
-#define MTFFCONV_TOOLS_WORKBENCH_CHECK_LIST_H
+#ifndef TOOLS_WORKBENCH_CHECK_LIST_H
+#define TOOLS_WORKBENCH_CHECK_LIST_H
 
 #include <stdint.h>
 

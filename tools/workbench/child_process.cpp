@@ -1,7 +1,7 @@
 // Running the workbench itself as a child process; its output goes to a capture file.
 #include "tools/workbench/child_process.h"
 
-#include "plugin/guards.h"
+#include "base/guards.h"
 #include "tools/reader/output_capture.h"
 #include "tools/workbench/session.h"
 

@@ -1,6 +1,6 @@
 // Running the workbench itself as a child process with a time limit, catching what it prints.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_CHILD_PROCESS_H
-#define MTFFCONV_TOOLS_WORKBENCH_CHILD_PROCESS_H
+#ifndef TOOLS_WORKBENCH_CHILD_PROCESS_H
+#define TOOLS_WORKBENCH_CHILD_PROCESS_H
 
 #include <stdint.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The plug-in's three dialogs run headless through the dialog driver: which callback opens each,
 // how the Go-to dialog tells the text positions, and how a run is printed.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_DIALOG_RUNS_H
-#define MTFFCONV_TOOLS_WORKBENCH_DIALOG_RUNS_H
+#ifndef TOOLS_WORKBENCH_DIALOG_RUNS_H
+#define TOOLS_WORKBENCH_DIALOG_RUNS_H
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 // A guarded allocator for the plug-in under check: its GlobalAlloc blocks are placed so that they
 // end right before a page that cannot be touched, so a write (or read) past a block stops the
 // plug-in at once, where it happened. Installed by patching the plug-in's import table.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_GUARDED_MEMORY_H
-#define MTFFCONV_TOOLS_WORKBENCH_GUARDED_MEMORY_H
+#ifndef TOOLS_WORKBENCH_GUARDED_MEMORY_H
+#define TOOLS_WORKBENCH_GUARDED_MEMORY_H
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,7 +1,7 @@
 // Whether translated labels fit their controls: each text is measured in the dialog's own font
 // against the room its control leaves for text.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_LABEL_FIT_H
-#define MTFFCONV_TOOLS_WORKBENCH_LABEL_FIT_H
+#ifndef TOOLS_WORKBENCH_LABEL_FIT_H
+#define TOOLS_WORKBENCH_LABEL_FIT_H
 
 #include <vector>
 

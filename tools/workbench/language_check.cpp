@@ -6,9 +6,10 @@
 
 #include <map>
 
+#include "base/text_compare.h"
 #include "lang/language_header.h"
 #include "lang/text_lookup.h"
-#include "plugin/text_compare.h"
+#include "profile.h"
 #include "tools/workbench/session.h"
 #include "tools/workbench/text_ids.h"
 
@@ -75,7 +76,7 @@ std::string Printable(char c) {
 
 // How `found` differs from the identity line, in a few words.
 std::string DescribeDifference(const std::string& found) {
-  const std::string expected = kLanguageIdentityLine;
+  const std::string expected = CONVERTER_IDENTITY_LINE;
   size_t i = 0;
   while (i < found.size() && i < expected.size() && found[i] == expected[i]) ++i;
   std::string where = "column " + std::to_string(i + 1) + ": ";
@@ -206,10 +207,10 @@ void Checker::CheckHeader() {
   size_t p = 0, q = 0;
   if (!FindHeaderLineEnd(0, &p, 1, "the identity line")) return;
   std::string identity = bytes_.substr(0, p).c_str();  // compared up to a NUL, as the plug-in does
-  identity_ok_ = TextsEqual(identity.c_str(), kLanguageIdentityLine);
+  identity_ok_ = TextsEqual(identity.c_str(), CONVERTER_IDENTITY_LINE);
   if (!identity_ok_) {
     Add(1, kPassedOver,
-        "the identity line is not " + Shown(kLanguageIdentityLine) + "; " +
+        "the identity line is not " + Shown(CONVERTER_IDENTITY_LINE) + "; " +
             DescribeDifference(identity));
   }
   if (!FindHeaderLineEnd(p + 2, &q, 2, "the language line")) return;

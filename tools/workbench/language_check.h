@@ -1,6 +1,6 @@
 // What the plug-in will make of one language file, explained line by line.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_LANGUAGE_CHECK_H
-#define MTFFCONV_TOOLS_WORKBENCH_LANGUAGE_CHECK_H
+#ifndef TOOLS_WORKBENCH_LANGUAGE_CHECK_H
+#define TOOLS_WORKBENCH_LANGUAGE_CHECK_H
 
 #include <stdint.h>
 

@@ -4,8 +4,9 @@
 #include <string.h>
 #include <windows.h>
 
+#include "base/guards.h"
 #include "lang/language_header.h"
-#include "plugin/guards.h"
+#include "profile.h"
 #include "tools/workbench/session.h"
 
 std::string JoinPath(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
@@ -27,7 +28,8 @@ std::string MatchingLanguageFile(const std::string& dir, const std::string& lang
     if (!ReadWholeFile(JoinPath(dir, name), &bytes, &error)) continue;
     uint32_t n = bytes.size() < kLanguageHeaderBytes ? static_cast<uint32_t>(bytes.size())
                                                      : kLanguageHeaderBytes;
-    if (LanguageHeaderMatches(bytes.data(), n, language.c_str())) return name;
+    if (LanguageHeaderMatches(bytes.data(), n, CONVERTER_IDENTITY_LINE, language.c_str()))
+      return name;
   }
   return "";
 }

@@ -1,7 +1,7 @@
 // The reader's language directory seen from outside: which ".lng" files it holds, in the order
 // the plug-in's search meets them, and which one the plug-in would load for a language.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_LANGUAGE_FILES_H
-#define MTFFCONV_TOOLS_WORKBENCH_LANGUAGE_FILES_H
+#ifndef TOOLS_WORKBENCH_LANGUAGE_FILES_H
+#define TOOLS_WORKBENCH_LANGUAGE_FILES_H
 
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 // A complete language file for a new language: the header, then every identifier that the
 // plug-in asks for with its built-in English text, CR LF throughout.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_LANGUAGE_TEMPLATE_H
-#define MTFFCONV_TOOLS_WORKBENCH_LANGUAGE_TEMPLATE_H
+#ifndef TOOLS_WORKBENCH_LANGUAGE_TEMPLATE_H
+#define TOOLS_WORKBENCH_LANGUAGE_TEMPLATE_H
 
 #include <windows.h>
 

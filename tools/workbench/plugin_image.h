@@ -1,7 +1,7 @@
 // Looking at a loaded plug-in from outside: whether an address lies in its image, and whether a
 // pointer that it handed over can be read.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_PLUGIN_IMAGE_H
-#define MTFFCONV_TOOLS_WORKBENCH_PLUGIN_IMAGE_H
+#ifndef TOOLS_WORKBENCH_PLUGIN_IMAGE_H
+#define TOOLS_WORKBENCH_PLUGIN_IMAGE_H
 
 #include <stddef.h>
 #include <windows.h>

@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-#include "plugin/guards.h"
+#include "base/guards.h"
 
 static const char* verb_name = "";
 

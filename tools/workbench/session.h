@@ -1,7 +1,7 @@
 // What most verbs share: loading the plug-in as the reader does, reading and writing files, showing
 // texts on a console, and turning a crash or a hang of the plug-in into a clear message.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_SESSION_H
-#define MTFFCONV_TOOLS_WORKBENCH_SESSION_H
+#ifndef TOOLS_WORKBENCH_SESSION_H
+#define TOOLS_WORKBENCH_SESSION_H
 
 #include <stdint.h>
 #include <windows.h>

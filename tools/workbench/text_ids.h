@@ -1,7 +1,7 @@
 // Every text that the reader or a dialog asks the plug-in for: the workbench's one list of text
 // identifiers, with where each is used.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_TEXT_IDS_H
-#define MTFFCONV_TOOLS_WORKBENCH_TEXT_IDS_H
+#ifndef TOOLS_WORKBENCH_TEXT_IDS_H
+#define TOOLS_WORKBENCH_TEXT_IDS_H
 
 #include <stdint.h>
 

@@ -2,6 +2,7 @@
 #include <stdio.h>
 
 #include "lang/language_header.h"
+#include "profile.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/session.h"
 #include "tools/workbench/text_ids.h"
@@ -31,7 +32,7 @@ static std::string Comments(int32_t text_id) {
 }
 
 std::string LanguageTemplate(HMODULE module, const std::string& language) {
-  std::string file = std::string(kLanguageIdentityLine) + "\r\n" + language + "\r\n";
+  std::string file = std::string(CONVERTER_IDENTITY_LINE) + "\r\n" + language + "\r\n";
   for (int32_t id : AskedTextIds()) {
     char text[4096];
     LoadStringA(module, static_cast<UINT>(id), text, sizeof(text));

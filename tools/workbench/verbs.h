@@ -1,6 +1,6 @@
 // The verbs of the workbench, one function each, and the table that lists them.
-#ifndef MTFFCONV_TOOLS_WORKBENCH_VERBS_H
-#define MTFFCONV_TOOLS_WORKBENCH_VERBS_H
+#ifndef TOOLS_WORKBENCH_VERBS_H
+#define TOOLS_WORKBENCH_VERBS_H
 
 #include "tools/workbench/arguments.h"
 

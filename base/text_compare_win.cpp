@@ -1,7 +1,7 @@
 // Text equality under the Windows locale's rules.
 #include <windows.h>
 
-#include "plugin/text_compare.h"
+#include "base/text_compare.h"
 
 bool TextsEqual(const char* a, const char* b) { return lstrcmpA(a, b) == 0; }
 

@@ -1,41 +1,15 @@
-// The About and Go-to commands and their dialog procedures.
-#include "ui/commands.h"
-
+// The Go-to command: a choice of the beginning, the middle or the end of the last converted text.
 #include "convert/converter.h"
 #include "lang/dialog_text_tables.h"
 #include "lang/localize_dialog.h"
 #include "plugin/plugin.h"
 #include "res/resource.h"
+#include "ui/commands.h"
 #include "ui/modal_dialog.h"
-
-// What ShowGoTo gives after OK: not IDOK, so the reader can tell it from a plain button value.
-static const INT_PTR kGoToChosen = 2;
-
-static INT_PTR OnAboutInitDialog(HWND dialog) {
-  LocalizeDialog(dialog, AboutDialogTexts);
-  return TRUE;  // the focus goes to the OK button, the only tab stop
-}
-
-// OK, and the Escape key or the close box (command 2) although the dialog has no Cancel button.
-static INT_PTR OnAboutCommand(HWND dialog, WPARAM command) {
-  if (command != IDOK && command != IDCANCEL) return FALSE;
-  return EndModalDialog(dialog, 0);
-}
-
-static INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-  switch (message) {
-    case WM_INITDIALOG:
-      return OnAboutInitDialog(dialog);
-    case WM_COMMAND:
-      return OnAboutCommand(dialog, wparam);
-    default:
-      return FALSE;
-  }
-}
 
 // Every opening starts on the beginning, whatever was chosen the time before.
 static INT_PTR OnGoToInitDialog(HWND dialog) {
-  LocalizeDialog(dialog, GoToDialogTexts);
+  LocalizeDialog(dialog, GoToDialogTexts, PluginDialogLanguage());
   CheckDlgButton(dialog, IDC_GOTO_BEGIN, BST_CHECKED);
   return TRUE;  // the focus goes to "Go to text begin", the first tab stop
 }
@@ -76,10 +50,6 @@ static INT_PTR CALLBACK GoToDialogProc(HWND dialog, UINT message, WPARAM wparam,
     default:
       return FALSE;
   }
-}
-
-int32_t WINAPI ShowAbout(HWND parent) {
-  return RunModalDialog(IDD_ABOUT, parent, AboutDialogProc, 0);
 }
 
 int32_t WINAPI ShowGoTo(HWND parent) { return RunModalDialog(IDD_GOTO, parent, GoToDialogProc, 0); }

@@ -1,6 +1,6 @@
 // Small guards that close what a function opened on every path it leaves by.
-#ifndef MTFFCONV_PLUGIN_GUARDS_H
-#define MTFFCONV_PLUGIN_GUARDS_H
+#ifndef PLUGIN_GUARDS_H
+#define PLUGIN_GUARDS_H
 
 #include <windows.h>
 

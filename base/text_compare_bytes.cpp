@@ -1,5 +1,5 @@
 // Byte-wise stand-in for lstrcmpA and lstrcmpiA in native test builds: ASCII case folding only.
-#include "plugin/text_compare.h"
+#include "base/text_compare.h"
 
 static unsigned char FoldAscii(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;

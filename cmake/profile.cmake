@@ -1,0 +1,15 @@
+# Reads the profile and writes it as the C header generated/profile.h, for both builds.
+include(${CMAKE_SOURCE_DIR}/converter.cmake)
+
+set(PROFILE_TEXTS NAME VERSION_TEXT DESCRIPTOR_NAME FILE_MASK SIGNATURE TITLE DESCRIPTION COPYRIGHT
+    FILE_TYPE MENU ABOUT_COMMAND GOTO_COMMAND IDENTITY_LINE FILE_DESCRIPTION COMMENTS)
+foreach(text IN LISTS PROFILE_TEXTS)
+  # Backslashes and quotes are escaped so that every text reads back as written.
+  string(REPLACE "\\" "\\\\" escaped "${CONVERTER_${text}}")
+  string(REPLACE "\"" "\\\"" escaped "${escaped}")
+  set(CONVERTER_${text}_C "${escaped}")
+endforeach()
+string(REPLACE "." "," CONVERTER_VERSION_WORDS "${CONVERTER_VERSION}")
+
+set(PROFILE_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/res/profile.h.in ${PROFILE_DIR}/profile.h @ONLY)
