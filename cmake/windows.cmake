@@ -45,9 +45,13 @@ target_link_libraries(plugin PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plugin_core>"
 target_link_options(plugin PRIVATE -s -Wl,--enable-stdcall-fixup)
 
 # The reader's half, shared by the tests and the tools.
-add_library(standin_reader STATIC tools/reader/stand_in_reader.cpp tools/reader/process_counts.cpp
+add_library(standin_reader STATIC
+  tools/reader/dialog_driver.cpp
+  tools/reader/import_patch.cpp
   tools/reader/output_capture.cpp
-  tools/reader/dialog_driver.cpp)
+  tools/reader/process_counts.cpp
+  tools/reader/stand_in_reader.cpp
+)
 target_include_directories(standin_reader PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(standin_reader PRIVATE ${WARNINGS})
 

@@ -151,6 +151,16 @@ TEST_F(PluginTest, FailedAllocationRefusesTheDocument) {
   // One tab of 0x7FFFFFFF spaces asks for 2 GiB, which a program that is not large-address-aware
   // cannot have.
   ExpectRefused(reader, kSignature + "\t", 0x7FFFFFFFu);
+
+  // Whatever the document, when the reader's memory is gone: the text block, and the fallback
+  // block of a document without a body or of another format.
+  for (const std::string& data : {kSignature + "a body", kSignature, std::string("foreign")}) {
+    SCOPED_TRACE(data);
+    reader.allocations_until_failure = 0;
+    ExpectRefused(reader, data, 4);
+  }
+  reader.allocations_until_failure = -1;
+  EXPECT_EQ(reader.Convert(kSignature + "a body", 4).result, 0) << "memory is back";
 }
 
 TEST_F(PluginTest, SizeBeyond32BitsRefusesTheDocument) {

@@ -1,6 +1,10 @@
 // The stand-in reader.
 #include "tools/reader/stand_in_reader.h"
 
+#include <string.h>
+
+#include "tools/reader/import_patch.h"
+
 StandInReader* StandInReader::current_ = NULL;
 
 StandInReader::StandInReader() { current_ = this; }
@@ -30,6 +34,8 @@ bool StandInReader::LoadModule(const std::string& path) {
              std::to_string(code) + ")";
     return false;
   }
+  const ImportReplacement allocator = {"GlobalAlloc", reinterpret_cast<void*>(PluginGlobalAlloc)};
+  ReplaceImports(module_, &allocator, 1);
   entry_ = reinterpret_cast<PluginEntryFunction>(
       reinterpret_cast<void*>(GetProcAddress(module_, "Tarnivel_Plugin_Entry")));
   if (entry_ == NULL) {
@@ -87,6 +93,19 @@ Conversion StandInReader::Convert(const std::string& data, uint32_t tab_width) {
 
 std::string StandInReader::RecordedText(const char* text, int32_t length) const {
   return record_texts ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
+HGLOBAL WINAPI StandInReader::PluginGlobalAlloc(UINT flags, SIZE_T size) {
+  int& left = current_->allocations_until_failure;
+  if (left == 0) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return NULL;
+  }
+  HGLOBAL block = GlobalAlloc(flags, size);
+  if (block == NULL) return NULL;
+  if (left > 0) --left;
+  if ((flags & (GMEM_MOVEABLE | GMEM_ZEROINIT)) == 0) memset(block, kFreshBlockFill, size);
+  return block;
 }
 
 int32_t WINAPI StandInReader::HostDetectCode(const char* text, int32_t length) {

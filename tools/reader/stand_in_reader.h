@@ -2,6 +2,10 @@
 // reader's half of the descriptor and records what the plug-in asks of the reader's functions.
 // Shared by the tests and the tools.
 //
+// The plug-in's GlobalAlloc is the stand-in's own (its import is patched at load): fresh blocks
+// come filled with a non-zero byte, so a text that the plug-in leaves unterminated shows, and a
+// test can make allocations fail on demand to reach the plug-in's out-of-memory paths.
+//
 // Text codes are the stand-in's own choice: a code is a Windows code page number. HostDetectCode
 // answers `detected_code` (1251 unless a test sets another), and HostRecode leaves the bytes as
 // they are and answers the length it was given, or `recode_result` when that is set.
@@ -70,6 +74,9 @@ class StandInReader {
   // How the reader's functions answer, and what they were asked.
   int32_t detected_code = 1251;
   int32_t recode_result = -1;  // -1: the length that HostRecode was given
+  // How many more of the plug-in's GlobalAlloc calls succeed before every further one fails; -1,
+  // the default, lets all of them through. The count goes down with each call that succeeds.
+  int allocations_until_failure = -1;
   // False: the calls are still recorded, but not the texts they were given (a benchmark or a soak
   // test would otherwise pay for a copy of every text).
   bool record_texts = true;
@@ -77,6 +84,7 @@ class StandInReader {
   std::vector<RecodeCall> recode_calls;
 
  private:
+  static HGLOBAL WINAPI PluginGlobalAlloc(UINT flags, SIZE_T size);
   static int32_t WINAPI HostDetectCode(const char* text, int32_t length);
   static int32_t WINAPI HostRecode(const char* source, int32_t length, char* destination,
                                    int32_t code);
@@ -88,6 +96,9 @@ class StandInReader {
   PluginDescriptor* descriptor_ = NULL;
   std::string error_;
 };
+
+// The byte that fills a fresh block of the plug-in's, unless it asked for a zeroed one.
+const unsigned char kFreshBlockFill = 0xCD;
 
 // The full path of a file that lies beside the running program.
 std::string PathBesideProgram(const char* file_name);

@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "tools/reader/import_patch.h"
+
 namespace {
 
 const size_t kPage = 4096;
@@ -78,11 +80,7 @@ HGLOBAL WINAPI GuardedReAlloc(HGLOBAL handle, SIZE_T size, UINT flags) {
   return moved;
 }
 
-struct Replacement {
-  const char* name;
-  void* function;
-};
-const Replacement kReplacements[] = {
+const ImportReplacement kReplacements[] = {
     {"GlobalAlloc", reinterpret_cast<void*>(GuardedAlloc)},
     {"GlobalFree", reinterpret_cast<void*>(GuardedFree)},
     {"GlobalSize", reinterpret_cast<void*>(GuardedSize)},
@@ -91,42 +89,10 @@ const Replacement kReplacements[] = {
     {"GlobalReAlloc", reinterpret_cast<void*>(GuardedReAlloc)},
 };
 
-// The guarded function for an import slot that holds `target`, or NULL.
-void* ReplacementFor(uintptr_t target) {
-  HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
-  for (const Replacement& r : kReplacements) {
-    if (reinterpret_cast<uintptr_t>(GetProcAddress(kernel32, r.name)) == target) return r.function;
-  }
-  return NULL;
-}
-
 }  // namespace
 
-// Every import slot is compared with the real functions' addresses, so the import's name form
-// (by name, by ordinal, through a forwarder) does not matter.
 int GuardModuleAllocations(HMODULE module) {
-  uint8_t* base = reinterpret_cast<uint8_t*>(module);
-  IMAGE_NT_HEADERS* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(
-      base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& imports =
-      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  if (imports.VirtualAddress == 0) return 0;
-  int replaced = 0;
-  for (IMAGE_IMPORT_DESCRIPTOR* d =
-           reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-       d->Name != 0; ++d) {
-    for (IMAGE_THUNK_DATA* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-         slot->u1.Function != 0; ++slot) {
-      void* replacement = ReplacementFor(slot->u1.Function);
-      if (replacement == NULL) continue;
-      DWORD old = 0;
-      VirtualProtect(&slot->u1.Function, sizeof(slot->u1.Function), PAGE_READWRITE, &old);
-      slot->u1.Function = reinterpret_cast<uintptr_t>(replacement);
-      VirtualProtect(&slot->u1.Function, sizeof(slot->u1.Function), old, &old);
-      ++replaced;
-    }
-  }
-  return replaced;
+  return ReplaceImports(module, kReplacements, sizeof kReplacements / sizeof kReplacements[0]);
 }
 
 int64_t GuardedBlockSize(const void* block) {
