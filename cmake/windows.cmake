@@ -16,7 +16,6 @@ include(cmake/pure.cmake)
 
 set(PLUGIN_SOURCES
   convert/converter.cpp
-  lang/dialog_text_tables.cpp
   lang/language_file.cpp
   lang/load_text.cpp
   lang/localize_dialog.cpp
