@@ -1,7 +1,7 @@
 # The profile: everything that names this converter, said once. CMake reads it for the DLL's
 # target, its .def file, its version block, its string table and the constants of the tests;
 # nothing else in the project repeats these values. `./make.sh new` fills it in for a new
-# converter; a rename by hand is an edit of this file alone.
+# converter; a rename by hand is an edit of this file alone. Each value stands on one line.
 
 # The DLL's base name: the plug-in is CONVERTER_NAME.dll.
 set(CONVERTER_NAME "mtffconv")
@@ -18,8 +18,7 @@ set(CONVERTER_SIGNATURE "//mtff//")
 # line of its description (text 2, whose second line is the copyright), its file type (text 3),
 # its menu (text 50) and its commands (texts 51 and 52, also the captions of their dialogs).
 set(CONVERTER_TITLE "Tarnivel test plugin-converter from Tarnivel")
-set(CONVERTER_DESCRIPTION
-    "Test plugin-converter, template for writing of converters for bookreader Tarnivel.")
+set(CONVERTER_DESCRIPTION "Test plugin-converter, template for writing of converters for bookreader Tarnivel.")
 set(CONVERTER_COPYRIGHT "Copyright (C) 2026 the ${CONVERTER_NAME} authors")
 set(CONVERTER_FILE_TYPE "My test format files")
 set(CONVERTER_MENU "My test plugin")

@@ -5,6 +5,8 @@
 #   ./make.sh build   build both trees only
 #   ./make.sh pictures  render the three dialogs, English and Russian, to docs/pictures/
 #   ./make.sh bench   build the Windows tree and time the conversion of 64 MiB against memcpy
+#   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
+#                     make DIR a new converter project from this one
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
@@ -33,7 +35,16 @@ run_ctest() {
   return $rc
 }
 
+# A new project is made from the files alone: nothing needs installing for it.
+if [ "${1:-}" = new ]; then
+  shift
+  exec python3 "$root/tools/new_converter.py" "$@"
+fi
+
 "$root/tools/setup.sh"
+
+# The DLL's name, from the profile.
+dll=$(sed -n 's/^set(CONVERTER_NAME "\(.*\)")$/\1/p' "$root/converter.cmake").dll
 
 case "${1:-}" in
   demo)
@@ -44,16 +55,18 @@ case "${1:-}" in
     # The workbench on the bundled sample: the descriptor, the texts in English and in the Russian
     # translation (code page 1251 bytes, recoded for the terminal), a conversion, the validator.
     echo "== workbench info"
-    $wine "$bin/workbench.exe" info "$bin/mtffconv.dll" || rc=$?
+    $wine "$bin/workbench.exe" info "$bin/$dll" || rc=$?
     echo "== workbench texts"
-    $wine "$bin/workbench.exe" texts "$bin/mtffconv.dll" || rc=$?
+    $wine "$bin/workbench.exe" texts "$bin/$dll" || rc=$?
     echo "== workbench texts --lang Russian"
-    $wine "$bin/workbench.exe" texts "$bin/mtffconv.dll" --lang-dir "$bin/languages" --lang Russian |
+    $wine "$bin/workbench.exe" texts "$bin/$dll" --lang-dir "$bin/languages" --lang Russian |
       iconv -f CP1251 -t UTF-8 || rc=$?
     echo "== workbench convert"
-    $wine "$bin/workbench.exe" convert "$bin/mtffconv.dll" "$root/samples/sample.mtff" || rc=$?
+    for sample in "$root"/samples/*; do
+      $wine "$bin/workbench.exe" convert "$bin/$dll" "$sample" || rc=$?
+    done
     echo "== workbench check"
-    $wine "$bin/workbench.exe" check "$bin/mtffconv.dll" || rc=$?
+    $wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
     $wine --stop
     exit $rc
     ;;
@@ -86,7 +99,7 @@ case "${1:-}" in
     "$root/tools/render_pictures.sh" "$build"
     ;;
   *)
-    echo "usage: ./make.sh demo|test|build|pictures|bench" >&2
+    echo "usage: ./make.sh demo|test|build|pictures|bench|new" >&2
     exit 2
     ;;
 esac

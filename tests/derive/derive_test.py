@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Derives a converter from this tree with ./make.sh new, builds its DLL, and checks it with this
+tree's workbench: the new name and mask in the descriptor, the new signature claimed and this
+tree's refused, and nothing of this tree's format left in
+the DLL's bytes.
+
+    derive_test.py ROOT WINE_SH PREFIX WORKBENCH TOOLCHAIN_FILE
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT, WINE_SH, PREFIX, WORKBENCH, TOOLCHAIN = sys.argv[1:6]
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import new_converter  # noqa: E402  (the derivation command's own profile reader)
+
+TEMPLATE = new_converter.read_profile(os.path.join(ROOT, "converter.cmake"))
+
+
+def different(candidates, taken):
+    """The first candidate that shares no letters-and-digits run with `taken`."""
+    for candidate in candidates:
+        if not any(word.lower() in candidate.lower() for word in words(taken)):
+            return candidate
+    raise AssertionError(f"no candidate differs from {taken!r}")
+
+
+def words(text):
+    return [w for w in re.findall(r"[A-Za-z0-9]+", text) if len(w) >= 3]
+
+
+NAME = different(["qxzconv", "vyvconv"], TEMPLATE["CONVERTER_NAME"])
+SIGNATURE = different(["<<QXZ-doc>>", "<<VYV-doc>>"], TEMPLATE["CONVERTER_SIGNATURE"])
+MASK = "*." + NAME[:3]
+TITLE = NAME[:3].upper() + " test converter"
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, capture_output=True, text=True, errors="replace", **kwargs)
+
+
+def workbench(*args):
+    return run([WINE_SH, PREFIX, WORKBENCH, *args])
+
+
+class Derivation(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="derive-")
+        cls.project = os.path.join(cls.scratch, NAME)
+        made = run([os.path.join(ROOT, "make.sh"), "new", cls.project, "--name", NAME,
+                    "--signature", SIGNATURE, "--mask", MASK, "--title", TITLE])
+        if made.returncode != 0:
+            raise AssertionError("make.sh new failed:\n" + made.stdout + made.stderr)
+        build = os.path.join(cls.project, "build", "dll")
+        for step in (["cmake", "-S", cls.project, "-B", build, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
+                      "-DCMAKE_BUILD_TYPE=Release"],
+                     ["cmake", "--build", build, "--target", "plugin", "-j", "4"]):
+            done = run(step)
+            if done.returncode != 0:
+                raise AssertionError(" ".join(step) + " failed:\n" + done.stdout + done.stderr)
+        cls.dll = os.path.join(build, "bin", NAME + ".dll")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def test_info_shows_the_new_name_and_mask(self):
+        info = workbench("info", self.dll)
+        self.assertEqual(info.returncode, 0, info.stdout + info.stderr)
+        self.assertRegex(info.stdout, r'\nname +"' + re.escape(TITLE) + '"\n')
+        self.assertRegex(info.stdout, r'\nfile mask +"' + re.escape(MASK) + '"\n')
+
+    def test_probe_claims_the_new_signature_only(self):
+        for signature, result in ((SIGNATURE, "-2"), (TEMPLATE["CONVERTER_SIGNATURE"], "-1")):
+            document = os.path.join(self.scratch, "probe" + result)
+            with open(document, "wb") as f:
+                f.write(signature.encode() + b" a body long enough for any signature")
+            probe = workbench("probe", self.dll, document)
+            self.assertEqual(probe.returncode, 0, probe.stdout + probe.stderr)
+            self.assertRegex(probe.stdout, r"^result +" + result + " ", signature)
+
+    def test_nothing_of_the_template_format_is_left_in_the_dll(self):
+        with open(self.dll, "rb") as f:
+            data = f.read().lower()
+        for key in ("CONVERTER_NAME", "CONVERTER_SIGNATURE", "CONVERTER_FILE_MASK"):
+            for word in words(TEMPLATE[key]):
+                word = word.lower().encode()
+                # Resource texts are stored in UTF-16.
+                for form in (word, word.decode().encode("utf-16-le")):
+                    self.assertNotIn(form, data, f"{word.decode()} from {key}")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

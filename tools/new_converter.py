@@ -1,0 +1,337 @@
+#!/usr/bin/env python3
+"""Makes a new converter project from this one (./make.sh new).
+
+    ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
+
+DIR becomes a complete project: this tree's files, the profile (converter.cmake) filled in from the
+arguments, sample documents and fuzz seeds with the new signature, the language files with the new
+identity line, the golden values of the tests for the new profile, a README title that names the
+new converter, and a fresh git repository. Bad arguments get a message and exit 2, and nothing is
+written.
+"""
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+USAGE = "usage: ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]"
+
+# Texts of the plug-in itself, which a language file translates: they name the converter, so a
+# new converter's translator has to write them again.
+OWN_TEXT_IDS = ("1011", "1012", "1013", "1060", "1061", "1062")
+
+DEVICE_NAMES = {"CON", "PRN", "AUX", "NUL"} | {f"{d}{i}" for d in ("COM", "LPT") for i in range(1, 10)}
+
+
+class BadInput(Exception):
+    pass
+
+
+def parse_arguments(argv):
+    if not argv or argv[0] in ("-h", "--help"):
+        raise BadInput(USAGE)
+    options = {"--name": None, "--signature": None, "--mask": None, "--title": None}
+    positional = []
+    i = 0
+    while i < len(argv):
+        arg = argv[i]
+        if arg in options:
+            if i + 1 >= len(argv):
+                raise BadInput(f"{arg} needs a value\n{USAGE}")
+            options[arg] = argv[i + 1]
+            i += 2
+        elif arg.startswith("--"):
+            raise BadInput(f"unknown option {arg}\n{USAGE}")
+        else:
+            positional.append(arg)
+            i += 1
+    if len(positional) != 1:
+        raise BadInput(f"give one directory\n{USAGE}")
+    for required in ("--name", "--signature"):
+        if options[required] is None:
+            raise BadInput(f"{required} is missing\n{USAGE}")
+    return positional[0], options
+
+
+def printable_ascii(text):
+    return all(0x20 <= ord(c) <= 0x7E for c in text)
+
+
+def check_name(name):
+    if not re.fullmatch(r"[A-Za-z0-9][A-Za-z0-9_-]{0,63}", name) or name.upper() in DEVICE_NAMES:
+        raise BadInput(
+            f"the name {name!r} is not a valid file name here: 1 to 64 letters, digits, '_' and "
+            "'-', beginning with a letter or digit, and not a device name such as CON or NUL")
+
+
+def check_signature(signature):
+    if not 1 <= len(signature.encode("utf-8", "surrogateescape")) <= 64 or not printable_ascii(signature):
+        raise BadInput(f"the signature {signature!r} must be 1 to 64 printable ASCII bytes")
+
+
+def check_mask(mask):
+    if not mask or not printable_ascii(mask) or any(c in mask for c in '"\\/|<>:;'):
+        raise BadInput(
+            f"the mask {mask!r} must be one file-name pattern of printable ASCII, such as *.ext")
+
+
+def check_title(title):
+    if not title.strip() or not printable_ascii(title) or '"' in title or "\\" in title:
+        raise BadInput(f"the title {title!r} must be printable ASCII, without quotes or backslashes")
+
+
+def check_directory(directory):
+    if os.path.exists(directory) and (not os.path.isdir(directory) or os.listdir(directory)):
+        raise BadInput(f"{directory} exists and is not an empty directory")
+    parent = os.path.dirname(os.path.abspath(directory))
+    if not os.path.isdir(parent):
+        raise BadInput(f"{parent} does not exist")
+
+
+def read_profile(path):
+    """The values of converter.cmake's set() lines, with CMake's escapes and ${VAR} resolved."""
+    values = {}
+    for line in open(path, encoding="utf-8"):
+        m = re.match(r'set\((CONVERTER_[A-Z_]+) (?:"((?:[^"\\]|\\.)*)"|([^ )]+))\)\s*$', line)
+        if not m:
+            continue
+        raw = m.group(2) if m.group(2) is not None else m.group(3)
+        text = re.sub(r"\$\{(CONVERTER_[A-Z_]+)\}", lambda r: values.get(r.group(1), ""), raw)
+        values[m.group(1)] = re.sub(r"\\(.)", r"\1", text)
+    return values
+
+
+def cmake_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$") + '"'
+
+
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def new_profile(name, signature, mask, title):
+    year = datetime.date.today().year
+    return {
+        "CONVERTER_NAME": name,
+        "CONVERTER_VERSION": "1.0.0.0",
+        "CONVERTER_VERSION_TEXT": "1.0",
+        "CONVERTER_DESCRIPTOR_NAME": title,
+        "CONVERTER_FILE_MASK": mask,
+        "CONVERTER_SIGNATURE": signature,
+        "CONVERTER_TITLE": title,
+        "CONVERTER_DESCRIPTION": f"{title}: a converter plug-in for the Tarnivel reader.",
+        "CONVERTER_COPYRIGHT": f"Copyright (C) {year} the {name} authors",
+        "CONVERTER_FILE_TYPE": f"{title} documents",
+        "CONVERTER_MENU": title,
+        "CONVERTER_ABOUT_COMMAND": f"About {title}",
+        "CONVERTER_GOTO_COMMAND": f"Go to in {title}",
+        "CONVERTER_IDENTITY_LINE": title,
+        "CONVERTER_FILE_DESCRIPTION": title,
+        "CONVERTER_COMMENTS": "",
+    }
+
+
+def write_profile(path, profile):
+    # Values that the profile derives from others stay derived, so a later rename by hand changes
+    # them too.
+    derived = {
+        "CONVERTER_VERSION": profile["CONVERTER_VERSION"],
+        "CONVERTER_COPYRIGHT": cmake_string(profile["CONVERTER_COPYRIGHT"]).replace(
+            f" the {profile['CONVERTER_NAME']} authors", " the ${CONVERTER_NAME} authors"),
+        "CONVERTER_IDENTITY_LINE": '"${CONVERTER_TITLE}"',
+    }
+    lines = []
+    for line in open(path, encoding="utf-8"):
+        m = re.match(r"set\((CONVERTER_[A-Z_]+) ", line)
+        if m and m.group(1) in profile:
+            key = m.group(1)
+            line = f"set({key} {derived.get(key) or cmake_string(profile[key])})\n"
+        lines.append(line)
+    open(path, "w", encoding="utf-8").write("".join(lines))
+
+
+def write_golden_values(path, profile):
+    golden = {
+        "kGoldenDllName": profile["CONVERTER_NAME"] + ".dll",
+        "kGoldenDescriptorName": profile["CONVERTER_DESCRIPTOR_NAME"],
+        "kGoldenFileMask": profile["CONVERTER_FILE_MASK"],
+        "kGoldenSignature": profile["CONVERTER_SIGNATURE"],
+        "kGoldenTitle": profile["CONVERTER_TITLE"],
+        "kGoldenDescription": profile["CONVERTER_DESCRIPTION"],
+        "kGoldenCopyright": profile["CONVERTER_COPYRIGHT"],
+        "kGoldenFileType": profile["CONVERTER_FILE_TYPE"],
+        "kGoldenMenu": profile["CONVERTER_MENU"],
+        "kGoldenAboutCommand": profile["CONVERTER_ABOUT_COMMAND"],
+        "kGoldenGoToCommand": profile["CONVERTER_GOTO_COMMAND"],
+        "kGoldenIdentityLine": profile["CONVERTER_IDENTITY_LINE"],
+        "kGoldenFileDescription": profile["CONVERTER_FILE_DESCRIPTION"],
+        "kGoldenComments": profile["CONVERTER_COMMENTS"],
+        "kGoldenVersionText": profile["CONVERTER_VERSION_TEXT"],
+    }
+    text = open(path, encoding="utf-8").read()
+    for key, value in golden.items():
+        text = re.sub(rf'(const char {key}\[\] = )"(?:[^"\\]|\\.)*";',
+                      lambda m: m.group(1) + c_string(value) + ";", text)
+    words = ", ".join(profile["CONVERTER_VERSION"].split("."))
+    text = re.sub(r"(const uint16_t kGoldenVersion\[4\] = )\{[^}]*\};", rf"\g<1>{{{words}}};", text)
+    open(path, "w", encoding="utf-8").write(text)
+
+
+def sample_name(mask, stem):
+    return mask.replace("*", stem, 1).replace("*", "").replace("?", "x")
+
+
+def write_samples(directory, old_signature, new_signature, mask):
+    """Each sample keeps its body behind the new signature, under a name that the mask matches."""
+    samples = os.path.join(directory, "samples")
+    if not os.path.isdir(samples):
+        return
+    old = old_signature.encode()
+    for entry in sorted(os.listdir(samples)):
+        path = os.path.join(samples, entry)
+        data = open(path, "rb").read()
+        body = data[len(old):] if data.startswith(old) else data
+        os.remove(path)
+        stem = entry.split(".", 1)[0]
+        with open(os.path.join(samples, sample_name(mask, stem)), "wb") as f:
+            f.write(new_signature.encode() + body)
+
+
+def write_fuzz_seeds(directory, old_signature, new_signature):
+    """The body mapping's seeds and dictionary carry the signature; they get the new one."""
+    old, new = old_signature.encode(), new_signature.encode()
+    corpus = os.path.join(directory, "fuzz", "corpus", "body_map")
+    if os.path.isdir(corpus):
+        for entry in os.listdir(corpus):
+            path = os.path.join(corpus, entry)
+            data = open(path, "rb").read()
+            if old in data[:4 + len(old)]:
+                open(path, "wb").write(data.replace(old, new, 1))
+    dictionary = os.path.join(directory, "fuzz", "body_map.dict")
+    if os.path.isfile(dictionary):
+        escaped = "".join(c if c.isalnum() else f"\\x{ord(c):02x}" for c in new_signature)
+        text = open(dictionary, encoding="utf-8").read()
+        text = re.sub(r'^signature=".*"$', lambda m: f'signature="{escaped}"', text, flags=re.M)
+        open(dictionary, "w", encoding="utf-8").write(text)
+
+
+def write_language_files(directory, profile):
+    """The new identity line on each file's first line. The plug-in's own texts name the template,
+    so their translations give way to the new English texts, each marked for the translator with a
+    comment line (a line that is not an entry is passed over by the plug-in)."""
+    english = {
+        "1011": profile["CONVERTER_TITLE"],
+        "1012": profile["CONVERTER_DESCRIPTION"] + "\\r\\n" + profile["CONVERTER_COPYRIGHT"],
+        "1013": profile["CONVERTER_FILE_TYPE"],
+        "1060": profile["CONVERTER_MENU"],
+        "1061": profile["CONVERTER_ABOUT_COMMAND"],
+        "1062": profile["CONVERTER_GOTO_COMMAND"],
+    }
+    languages = os.path.join(directory, "languages")
+    if not os.path.isdir(languages):
+        return
+    for entry in sorted(os.listdir(languages)):
+        if not entry.lower().endswith(".lng"):
+            continue
+        path = os.path.join(languages, entry)
+        lines = open(path, "rb").read().split(b"\r\n")
+        lines[0] = profile["CONVERTER_IDENTITY_LINE"].encode("ascii")
+        for i, line in enumerate(lines):
+            key = line.split(b"=", 1)[0].decode("ascii", "replace")
+            if i >= 2 and key in OWN_TEXT_IDS and b"=" in line:
+                lines[i] = (b"; TRANSLATE: the English text of the new converter\r\n" + key.encode() +
+                            b"=" + english[key].encode("ascii"))
+        open(path, "wb").write(b"\r\n".join(lines))
+
+
+def write_readme_title(directory, profile):
+    path = os.path.join(directory, "README.md")
+    if not os.path.isfile(path):
+        return
+    lines = open(path, encoding="utf-8").read().split("\n")
+    lines[0] = f"# {profile['CONVERTER_NAME']}: {profile['CONVERTER_TITLE']}"
+    lines.insert(1, "\nA converter plug-in for the Tarnivel reader, made from the converter template "
+                    "with `./make.sh new`. What follows is the template's guide.")
+    open(path, "w", encoding="utf-8").write("\n".join(lines))
+
+
+def template_files():
+    """The files of this tree that a new project takes: what git tracks, or everything but the
+    build tree where this is no git checkout."""
+    try:
+        listed = subprocess.run(["git", "-C", ROOT, "ls-files", "-z"], check=True,
+                                capture_output=True).stdout.decode().split("\0")
+        return [f for f in listed if f and os.path.exists(os.path.join(ROOT, f))]
+    except (OSError, subprocess.CalledProcessError):
+        files = []
+        for top, dirs, names in os.walk(ROOT):
+            dirs[:] = [d for d in dirs if d not in (".git", "build")]
+            files += [os.path.relpath(os.path.join(top, n), ROOT) for n in names]
+        return files
+
+
+def git_init(directory, name):
+    def git(*args):
+        subprocess.run(["git", "-C", directory, *args], check=True, capture_output=True)
+
+    git("init", "-q")
+    git("add", "-A")
+    identity = []
+    if subprocess.run(["git", "-C", directory, "config", "user.email"],
+                      capture_output=True).returncode != 0:
+        identity = ["-c", "user.name=converter author", "-c", "user.email=author@localhost"]
+    git(*identity, "commit", "-q", "-m", f"{name}: a new converter made from the template")
+
+
+def main(argv):
+    try:
+        directory, options = parse_arguments(argv)
+        name = options["--name"]
+        check_name(name)
+        signature = options["--signature"]
+        check_signature(signature)
+        mask = options["--mask"] if options["--mask"] is not None else f"*.{name}"
+        check_mask(mask)
+        title = options["--title"] if options["--title"] is not None else f"{name} converter"
+        check_title(title)
+        check_directory(directory)
+    except BadInput as e:
+        print(f"make.sh new: {e}", file=sys.stderr)
+        return 2
+
+    old = read_profile(os.path.join(ROOT, "converter.cmake"))
+    profile = new_profile(name, signature, mask, title)
+    # Everything is made in a directory beside DIR and moved into place once complete.
+    parent = os.path.dirname(os.path.abspath(directory))
+    staging = tempfile.mkdtemp(prefix=".new-converter-", dir=parent)
+    try:
+        for relative in template_files():
+            target = os.path.join(staging, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy2(os.path.join(ROOT, relative), target)
+        write_profile(os.path.join(staging, "converter.cmake"), profile)
+        golden = os.path.join(staging, "tests", "golden", "golden_values.h")
+        if os.path.isfile(golden):
+            write_golden_values(golden, profile)
+        write_samples(staging, old["CONVERTER_SIGNATURE"], signature, mask)
+        write_fuzz_seeds(staging, old["CONVERTER_SIGNATURE"], signature)
+        write_language_files(staging, profile)
+        write_readme_title(staging, profile)
+        git_init(staging, name)
+        if os.path.isdir(directory):
+            os.rmdir(directory)
+        os.rename(staging, directory)
+    except BaseException:
+        shutil.rmtree(staging, ignore_errors=True)
+        raise
+    print(f"made {directory}: {name}.dll converts {mask} documents that begin with {signature!r}")
+    print(f"next: cd {directory} && ./make.sh test")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
