@@ -1,0 +1,553 @@
+// The stand-in reader's window, driven in this process as a person would drive it: the reader's
+// own menu commands and the plug-in's are sent as WM_COMMAND, and every dialog or message box
+// that one opens is read and ended from inside its modal loop by the dialog driver.
+#include <gtest/gtest.h>
+#include <windows.h>
+// The status bar's and the drop's records need the Windows header first.
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "plugin/guards.h"
+#include "res/resource.h"
+#include "tests/workbench/workbench_runner.h"
+#include "tools/reader/dialog_driver.h"
+#include "tools/reader/stand_in_reader.h"
+#include "tools/reader_app/reader_app_res.h"
+#include "tools/reader_app/reader_window.h"
+
+namespace {
+
+// Numbers of the interface that the tests ask the plug-in about.
+const int32_t kTextTitle = 1;
+const int32_t kTextDescription = 2;
+const int32_t kTextFileType = 3;
+const int32_t kAboutCommandId = 51;
+const int32_t kGoToCommandId = 52;
+const int32_t kTextIdOffset = 1010;
+const uint32_t kDefaultTabWidth = 4;
+
+// Controls of the common file dialog: the file name box and the list of file types.
+const int kFileNameBox = 0x47C;
+const int kFileTypeList = 0x470;
+
+std::string PluginPath() { return PathBesideProgram(MTFFCONV_DLL_NAME); }
+
+// What the plug-in itself says, asked through a stand-in reader of the tests' own before any
+// window exists (one stand-in reader at a time serves the reader's functions).
+struct Expected {
+  std::string sample_path;  // the bundled sample, found by the plug-in's file mask
+  std::string sample_bytes;
+  std::map<uint32_t, std::string> sample_text;  // converted, by tab width
+  int32_t detected_code = 0;
+  std::string file_mask;
+  int32_t menu_id = 0;
+  std::string menu_caption;
+  std::vector<int32_t> command_ids;
+  std::map<int32_t, std::string> command_texts;
+  std::string title, description, file_type;
+  std::vector<std::string> option_names;
+  std::string fallback_text;  // what the plug-in gives for a document not of its format
+};
+
+const char kForeignDocument[] = "Plain text, in no plug-in's format.\r\n";
+
+std::string Text(StandInReader& reader, int32_t id) {
+  char text[1024] = "";
+  reader.descriptor()->get_text(0, 0, id, text, sizeof(text));
+  return text;
+}
+
+const Expected& Plugin() {
+  static const Expected expected = [] {
+    Expected e;
+    StandInReader reader;
+    if (!reader.Load(PluginPath())) return e;
+    const PluginDescriptor& d = *reader.descriptor();
+    e.file_mask = d.file_mask;
+    WIN32_FIND_DATAA found;
+    SearchGuard search(
+        FindFirstFileA(PathBesideProgram(("samples\\" + e.file_mask).c_str()).c_str(), &found));
+    if (search.get() != INVALID_HANDLE_VALUE) {
+      e.sample_path = PathBesideProgram((std::string("samples\\") + found.cFileName).c_str());
+      e.sample_bytes = ReadFileBytes(e.sample_path);
+    }
+    for (uint32_t width : {0u, 3u, 4u, 8u}) {
+      e.sample_text[width] = reader.Convert(e.sample_bytes, width).text;
+    }
+    e.detected_code = reader.detected_code;
+    e.fallback_text = reader.Convert(kForeignDocument, kDefaultTabWidth).text;
+    e.menu_id = d.menu_id;
+    e.menu_caption = Text(reader, d.menu_id);
+    for (int32_t i = 0; i < d.command_count; ++i) {
+      e.command_ids.push_back(d.commands[i].command_id);
+      e.command_texts[d.commands[i].command_id] = Text(reader, d.commands[i].command_id);
+    }
+    e.title = Text(reader, kTextTitle);
+    e.description = Text(reader, kTextDescription);
+    e.file_type = Text(reader, kTextFileType);
+    for (const char* name = d.option_names; *name != '\0'; name += lstrlenA(name) + 1) {
+      e.option_names.push_back(name);
+    }
+    return e;
+  }();
+  return expected;
+}
+
+// What loading `path` as a plug-in tells, in the stand-in reader's words (the workbench's too).
+std::string LoadError(const std::string& path) {
+  StandInReader reader;
+  reader.Load(path);
+  return reader.error();
+}
+
+// The entries of a shipped language file, by text identifier, and its language name.
+struct LanguageFile {
+  std::string name;
+  std::map<int, std::string> entries;
+};
+
+LanguageFile ReadLanguageFile(const char* file) {
+  LanguageFile language;
+  std::string text = ReadFileBytes(PathBesideProgram("languages\\") + file);
+  size_t line = 0;
+  for (size_t begin = 0, end; (end = text.find("\r\n", begin)) != std::string::npos;
+       begin = end + 2, ++line) {
+    std::string entry = text.substr(begin, end - begin);
+    size_t equals = entry.find('=');
+    if (line == 1) language.name = entry;
+    if (line >= 2 && equals != std::string::npos) {
+      language.entries[atoi(entry.substr(0, equals).c_str())] = entry.substr(equals + 1);
+    }
+  }
+  return language;
+}
+
+std::string MenuText(HMENU menu, UINT position) {
+  char text[1024] = "";
+  GetMenuStringA(menu, position, text, sizeof(text), MF_BYPOSITION);
+  return text;
+}
+
+// The text of a message box: its one static control with text.
+std::string MessageText(const DialogRun& run) {
+  for (const ControlSnapshot& c : run.shown.controls) {
+    if (lstrcmpiA(c.class_name.c_str(), "Static") == 0 && !c.text.empty()) return c.text;
+  }
+  return "<no message>";
+}
+
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class ReaderWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(Plugin().sample_path.empty()) << "no bundled sample"; }
+
+  void TearDown() override {
+    if (IsWindow(window_)) DestroyWindow(window_);
+    PumpMessages();
+  }
+
+  // Makes the window as the command line would, and lets it load what it names. A message box it
+  // shows on the way is read and ended: that run is the result.
+  DialogRun Start(const std::string& plugin, const std::string& document) {
+    ReaderStart start;
+    start.plugin_path = plugin;
+    start.document_path = document;
+    start.language_dir = PathBesideProgram("languages");
+    window_ = CreateReaderWindow(start);
+    EXPECT_NE(window_, static_cast<HWND>(NULL));
+    return Drive(PumpMessages);
+  }
+
+  void StartWithSample() {
+    DialogRun run = Start(PluginPath(), Plugin().sample_path);
+    ASSERT_FALSE(run.opened) << MessageText(run);
+    ASSERT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
+  }
+
+  // Does `act` on the window and drives the dialog or message box that it opens, if any.
+  DialogRun Drive(const std::function<void()>& act, DialogPress press = DialogPress::kOkButton,
+                  const std::function<void(HWND)>& action = nullptr) {
+    DialogScript script;
+    script.owner = window_;
+    script.press = press;
+    script.action = action;
+    return RunDialog(
+        [&](HWND) {
+          act();
+          return 0;
+        },
+        script);
+  }
+
+  DialogRun Command(UINT command, DialogPress press = DialogPress::kOkButton,
+                    const std::function<void(HWND)>& action = nullptr) {
+    return Drive([&] { SendMessageA(window_, WM_COMMAND, command, 0); }, press, action);
+  }
+
+  // Opens `path` as if it were dropped on the window.
+  DialogRun Drop(const std::string& path) {
+    HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + path.size() + 2);
+    DROPFILES* files = static_cast<DROPFILES*>(GlobalLock(drop));
+    files->pFiles = sizeof(DROPFILES);
+    lstrcpyA(reinterpret_cast<char*>(files + 1), path.c_str());
+    GlobalUnlock(drop);
+    return Drive([&] { SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0); });
+  }
+
+  // Chooses `path` in the common file dialog that `command` opens.
+  DialogRun ChooseFile(UINT command, const std::string& path) {
+    return Command(command, DialogPress::kOkButton,
+                   [path](HWND dialog) { SetDlgItemTextA(dialog, kFileNameBox, path.c_str()); });
+  }
+
+  std::string ViewText() {
+    HWND view = GetDlgItem(window_, IDC_VIEW);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(view)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(view, &text[0], static_cast<int>(text.size()))));
+    return text;
+  }
+
+  DWORD Caret() {
+    DWORD start = 0, end = 0;
+    SendDlgItemMessageA(window_, IDC_VIEW, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                        reinterpret_cast<LPARAM>(&end));
+    return end;
+  }
+
+  std::string Status(int part) {
+    char text[1024] = "";
+    SendDlgItemMessageA(window_, IDC_STATUS, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+
+  // The popup of the menu bar captioned `caption`, or NULL.
+  HMENU TopMenu(const std::string& caption) {
+    HMENU bar = GetMenu(window_);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      if (MenuText(bar, i) == caption) return GetSubMenu(bar, i);
+    }
+    return NULL;
+  }
+
+  std::vector<std::string> TopMenuCaptions() {
+    std::vector<std::string> captions;
+    HMENU bar = GetMenu(window_);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) captions.push_back(MenuText(bar, i));
+    return captions;
+  }
+
+  // The menu item of the plug-in's menu captioned `text`, or 0.
+  UINT ItemOf(HMENU menu, const std::string& text) {
+    for (int i = 0; menu != NULL && i < GetMenuItemCount(menu); ++i) {
+      if (MenuText(menu, i) == text) return GetMenuItemID(menu, i);
+    }
+    return 0;
+  }
+
+  UINT PluginCommand(int32_t command_id) {
+    return ItemOf(TopMenu(Plugin().menu_caption), Plugin().command_texts.at(command_id));
+  }
+
+  HWND window_ = NULL;
+};
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& t : texts) joined += "[" + t + "]";
+  return joined;
+}
+
+TEST_F(ReaderWindowTest, ShowsTheSampleConvertedFromTheCommandLine) {
+  StartWithSample();
+  const std::string& text = Plugin().sample_text.at(kDefaultTabWidth);
+  const std::string status = Status(0);
+  EXPECT_TRUE(Has(status, "result 0")) << status;
+  EXPECT_TRUE(Has(status, "length " + std::to_string(text.size()))) << status;
+  EXPECT_TRUE(Has(status, "text code " + std::to_string(Plugin().detected_code))) << status;
+  EXPECT_TRUE(Has(status, "text_end " + std::to_string(text.size()))) << status;
+  EXPECT_TRUE(Has(status, "text_middle " + std::to_string(text.size() / 2))) << status;
+  char caption[512] = "";
+  GetWindowTextA(window_, caption, sizeof(caption));
+  EXPECT_TRUE(Has(caption, MTFFCONV_DLL_NAME)) << caption;
+}
+
+TEST_F(ReaderWindowTest, PluginMenuHoldsItsCommandsAndOptions) {
+  StartWithSample();
+  HMENU menu = TopMenu(Plugin().menu_caption);
+  ASSERT_NE(menu, static_cast<HMENU>(NULL)) << Joined(TopMenuCaptions());
+  ASSERT_FALSE(Plugin().command_ids.empty());
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) items.push_back(MenuText(menu, i));
+  std::vector<std::string> wanted;
+  for (int32_t id : Plugin().command_ids) wanted.push_back(Plugin().command_texts.at(id));
+  wanted.push_back("");  // the separator
+  wanted.push_back("&Options...");
+  EXPECT_EQ(Joined(items), Joined(wanted));
+  // Right before Help.
+  std::vector<std::string> captions = TopMenuCaptions();
+  ASSERT_GE(captions.size(), 2u);
+  EXPECT_EQ(captions[captions.size() - 2], Plugin().menu_caption);
+}
+
+TEST_F(ReaderWindowTest, MenuFollowsTheChosenLanguage) {
+  StartWithSample();
+  const LanguageFile russian = ReadLanguageFile("russian.lng");
+  HMENU bar = GetMenu(window_);
+  HMENU languages = NULL;
+  for (int i = 0; i < GetMenuItemCount(bar) && languages == NULL; ++i) {
+    if (GetMenuState(GetSubMenu(bar, i), IDM_LANGUAGE_BUILT_IN, MF_BYCOMMAND) != 0xFFFFFFFFu)
+      languages = GetSubMenu(bar, i);
+  }
+  const UINT russian_item = ItemOf(languages, russian.name);
+  ASSERT_NE(russian_item, 0u) << "no language item " << russian.name;
+
+  ASSERT_FALSE(Command(russian_item).opened);
+  HMENU menu = TopMenu(russian.entries.at(Plugin().menu_id + kTextIdOffset));
+  EXPECT_NE(menu, static_cast<HMENU>(NULL)) << Joined(TopMenuCaptions());
+  for (size_t i = 0; i < Plugin().command_ids.size(); ++i) {
+    EXPECT_EQ(MenuText(menu, static_cast<UINT>(i)),
+              russian.entries.at(Plugin().command_ids[i] + kTextIdOffset));
+  }
+  DialogRun about = Command(ItemOf(menu, russian.entries.at(kAboutCommandId + kTextIdOffset)));
+  EXPECT_TRUE(about.opened);
+  EXPECT_EQ(about.shown.caption, russian.entries.at(kAboutCommandId + kTextIdOffset));
+
+  ASSERT_FALSE(Command(IDM_LANGUAGE_BUILT_IN).opened);
+  EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL)) << Joined(TopMenuCaptions());
+}
+
+// The Go-to dialog's choices, and where each puts the caret in the sample's text.
+struct GoToCase {
+  const char* name;
+  int radio_button;
+  std::function<DWORD(const std::string& text)> position;
+};
+
+const GoToCase kGoToCases[] = {
+    {"begin", IDC_GOTO_BEGIN, [](const std::string&) { return DWORD(0); }},
+    {"middle", IDC_GOTO_MIDDLE, [](const std::string& t) { return DWORD(t.size() / 2); }},
+    {"end", IDC_GOTO_END, [](const std::string& t) { return DWORD(t.size()); }},
+};
+
+TEST_F(ReaderWindowTest, GoToMovesTheCaretToTheChosenPosition) {
+  StartWithSample();
+  const std::string& text = Plugin().sample_text.at(kDefaultTabWidth);
+  // From the end first, so that every choice moves the caret.
+  for (int i = 2; i >= 0; --i) {
+    const GoToCase& c = kGoToCases[i];
+    DialogRun run = Command(PluginCommand(kGoToCommandId), DialogPress::kOkButton,
+                            [&c](HWND dialog) { ClickButton(dialog, c.radio_button); });
+    ASSERT_TRUE(run.opened) << c.name;
+    EXPECT_EQ(run.result, 0) << c.name;
+    EXPECT_EQ(Caret(), c.position(text)) << c.name;
+    EXPECT_TRUE(Has(Status(1), "goto_position " + std::to_string(c.position(text))))
+        << c.name << ": " << Status(1);
+  }
+}
+
+TEST_F(ReaderWindowTest, GoToCancelledLeavesTheCaret) {
+  StartWithSample();
+  const std::string& text = Plugin().sample_text.at(kDefaultTabWidth);
+  ASSERT_TRUE(Command(PluginCommand(kGoToCommandId), DialogPress::kOkButton, [](HWND dialog) {
+                ClickButton(dialog, IDC_GOTO_END);
+              }).opened);
+  ASSERT_EQ(Caret(), text.size());
+  DialogRun run = Command(PluginCommand(kGoToCommandId), DialogPress::kCancelButton,
+                          [](HWND dialog) { ClickButton(dialog, IDC_GOTO_BEGIN); });
+  ASSERT_TRUE(run.opened);
+  EXPECT_EQ(Caret(), text.size());
+  EXPECT_FALSE(Has(Status(1), "goto_position")) << Status(1);
+}
+
+TEST_F(ReaderWindowTest, OptionsShowsTheStoredValuesByName) {
+  StartWithSample();
+  DialogRun run = Command(IDM_PLUGIN_OPTIONS, DialogPress::kOkButton,
+                          [](HWND dialog) { TypeText(dialog, IDC_OPTIONS_EDIT, "typed here"); });
+  ASSERT_TRUE(run.opened);
+  const std::string stored = Status(1);
+  ASSERT_FALSE(Plugin().option_names.empty());
+  EXPECT_TRUE(Has(stored, Plugin().option_names[0] + "=\"typed here\"")) << stored;
+  for (const std::string& name : Plugin().option_names) {
+    EXPECT_TRUE(Has(stored, " " + name + "=\"") || Has(stored, ": " + name + "=\"")) << stored;
+  }
+  ASSERT_TRUE(Command(IDM_PLUGIN_OPTIONS, DialogPress::kCancelButton).opened);
+  EXPECT_TRUE(Has(Status(1), "nothing stored")) << Status(1);
+}
+
+TEST_F(ReaderWindowTest, AboutThePluginShowsItsTextsPathAndVersion) {
+  StartWithSample();
+  DialogRun run = Command(IDM_ABOUT_PLUGIN);
+  ASSERT_TRUE(run.opened);
+  const std::string shown = MessageText(run);
+  EXPECT_TRUE(Has(shown, Plugin().title)) << shown;
+  EXPECT_TRUE(Has(shown, Plugin().description)) << shown;
+  EXPECT_TRUE(Has(shown, PluginPath())) << shown;
+  EXPECT_TRUE(Has(shown, std::string("File version ") + MTFFCONV_FILE_VERSION)) << shown;
+}
+
+TEST_F(ReaderWindowTest, TabWidthConvertsAgain) {
+  StartWithSample();
+  ASSERT_FALSE(Command(IDM_TAB_WIDTH_8).opened);
+  EXPECT_EQ(ViewText(), Plugin().sample_text.at(8));
+  DialogRun typed = Command(IDM_TAB_WIDTH_OTHER, DialogPress::kOkButton, [](HWND dialog) {
+    SetDlgItemTextA(dialog, IDC_TAB_WIDTH_EDIT, "");
+    TypeText(dialog, IDC_TAB_WIDTH_EDIT, "3");
+  });
+  ASSERT_TRUE(typed.opened);
+  EXPECT_EQ(ViewText(), Plugin().sample_text.at(3));
+  EXPECT_NE(Plugin().sample_text.at(3), Plugin().sample_text.at(8)) << "the sample has no tab";
+  ASSERT_TRUE(Command(IDM_TAB_WIDTH_OTHER, DialogPress::kOkButton, [](HWND dialog) {
+                SetDlgItemTextA(dialog, IDC_TAB_WIDTH_EDIT, "0");
+              }).opened);
+  EXPECT_EQ(ViewText(), Plugin().sample_text.at(0));
+}
+
+TEST_F(ReaderWindowTest, ReloadingTwiceKeepsDocumentMenuAndGoTo) {
+  StartWithSample();
+  const std::string& text = Plugin().sample_text.at(kDefaultTabWidth);
+  for (int reload = 1; reload <= 2; ++reload) {
+    DialogRun run = Command(IDM_RELOAD_PLUGIN);
+    ASSERT_FALSE(run.opened) << reload << ": " << MessageText(run);
+    EXPECT_EQ(ViewText(), text) << reload;
+    EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL)) << reload;
+    const std::vector<std::string> captions = TopMenuCaptions();
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), Plugin().menu_caption), 1)
+        << Joined(captions);
+    ASSERT_TRUE(Command(PluginCommand(kGoToCommandId), DialogPress::kOkButton, [](HWND dialog) {
+                  ClickButton(dialog, IDC_GOTO_END);
+                }).opened);
+    EXPECT_EQ(Caret(), text.size()) << reload;
+  }
+}
+
+TEST_F(ReaderWindowTest, DroppedDocumentIsOpened) {
+  DialogRun run = Start(PluginPath(), "");
+  ASSERT_FALSE(run.opened) << MessageText(run);
+  EXPECT_EQ(ViewText(), "");
+  ASSERT_FALSE(Drop(Plugin().sample_path).opened);
+  EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
+}
+
+TEST_F(ReaderWindowTest, OpenDialogOffersThePluginsFileType) {
+  DialogRun run = Start(PluginPath(), "");
+  ASSERT_FALSE(run.opened) << MessageText(run);
+  run = ChooseFile(IDM_OPEN_DOCUMENT, Plugin().sample_path);
+  ASSERT_TRUE(run.opened);
+  const ControlSnapshot* types = run.shown.Control(kFileTypeList);
+  ASSERT_NE(types, static_cast<const ControlSnapshot*>(NULL));
+  ASSERT_FALSE(types->items.empty());
+  EXPECT_EQ(types->items[0], Plugin().file_type + " (" + Plugin().file_mask + ")");
+  EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
+}
+
+// A plug-in that cannot be had, named on the command line: its message, then the window takes a
+// good plug-in from the File menu and a document dropped on it.
+TEST_F(ReaderWindowTest, PluginThatCannotBeLoadedGetsAMessage) {
+  ScratchDirectory scratch;
+  const std::string kinds[] = {scratch.Path("missing.dll"), BesideTests("no_entry.dll")};
+  for (const std::string& path : kinds) {
+    const std::string error = LoadError(path);
+    ASSERT_FALSE(error.empty());
+    DialogRun run = Start(path, Plugin().sample_path);
+    ASSERT_TRUE(run.opened) << path;
+    EXPECT_EQ(MessageText(run), error);
+    EXPECT_EQ(ViewText(), "");
+    EXPECT_EQ(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL));
+
+    run = ChooseFile(IDM_LOAD_PLUGIN, PluginPath());
+    ASSERT_TRUE(run.opened);
+    EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL)) << path;
+    ASSERT_FALSE(Drop(Plugin().sample_path).opened);
+    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << path;
+    DestroyWindow(window_);
+  }
+}
+
+// An author's rebuild that went wrong: the reloaded DLL has no entry. The document stays shown,
+// and the next good build reloads as before. The linker replaces the file (it removes the old one
+// first, which a Linux build may do while Wine has the DLL loaded).
+TEST_F(ReaderWindowTest, ReloadOfABrokenBuildKeepsTheDocument) {
+  ScratchDirectory scratch;
+  const std::string good = ReadFileBytes(PluginPath());
+  const std::string broken = ReadFileBytes(BesideTests("no_entry.dll"));
+  const std::string copy = scratch.Write("rebuilt.dll", broken);
+  const std::string error = LoadError(copy);
+  auto rebuild = [&](const std::string& bytes) {
+    DeleteFileA(copy.c_str());
+    scratch.Write("rebuilt.dll", bytes);
+    return ReadFileBytes(copy) == bytes;
+  };
+  ASSERT_TRUE(rebuild(good));
+  ASSERT_FALSE(Start(copy, Plugin().sample_path).opened);
+  const std::string& text = Plugin().sample_text.at(kDefaultTabWidth);
+  ASSERT_EQ(ViewText(), text);
+
+  ASSERT_TRUE(rebuild(broken));
+  DialogRun run = Command(IDM_RELOAD_PLUGIN);
+  ASSERT_TRUE(run.opened);
+  EXPECT_EQ(MessageText(run), error);
+  EXPECT_EQ(ViewText(), text);
+  EXPECT_EQ(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL));
+
+  ASSERT_TRUE(rebuild(good));
+  ASSERT_FALSE(Command(IDM_RELOAD_PLUGIN).opened);
+  EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL));
+  EXPECT_EQ(ViewText(), text);
+}
+
+// Documents that the plug-in does not convert, or that cannot be read, dropped on the window
+// while the sample is shown.
+struct BadDocument {
+  const char* name;
+  const char* bytes;
+  bool locked;         // held open by the test, so the reader cannot read it
+  const char* status;  // what the status bar tells; NULL: a message, and the sample stays
+};
+
+const BadDocument kBadDocuments[] = {
+    {"foreign", kForeignDocument, false, "result 1 (not this format)"},
+    {"empty", "", false, "result 1 (not this format)"},
+    {"unreadable", "//", true, NULL},
+};
+
+TEST_F(ReaderWindowTest, BadDocumentsAreShownAsSuchAndNothingIsLost) {
+  for (const BadDocument& c : kBadDocuments) {
+    StartWithSample();
+    ScratchDirectory scratch;
+    const std::string path = scratch.Write(std::string(c.name) + ".doc", c.bytes);
+    FileGuard lock(c.locked ? CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, NULL)
+                            : INVALID_HANDLE_VALUE);
+    const std::string status_before = Status(0);
+    DialogRun run = Drop(path);
+    if (c.status == NULL) {
+      ASSERT_TRUE(run.opened) << c.name;
+      EXPECT_TRUE(Has(MessageText(run), "cannot read " + path)) << MessageText(run);
+      EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.name;
+      EXPECT_EQ(Status(0), status_before) << c.name;
+    } else {
+      ASSERT_FALSE(run.opened) << c.name << ": " << MessageText(run);
+      EXPECT_TRUE(Has(Status(0), c.status)) << c.name << ": " << Status(0);
+      EXPECT_EQ(ViewText(), Plugin().fallback_text) << c.name;
+    }
+    ASSERT_FALSE(Drop(Plugin().sample_path).opened) << c.name;
+    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.name;
+    DestroyWindow(window_);
+  }
+}
+}  // namespace

@@ -1,0 +1,13 @@
+// The language files of the reader's language directory, by the language name on their second
+// line, for the Language menu.
+#ifndef MTFFCONV_TOOLS_READER_APP_LANGUAGE_FILES_H
+#define MTFFCONV_TOOLS_READER_APP_LANGUAGE_FILES_H
+
+#include <string>
+#include <vector>
+
+// The names of the languages that the "*.lng" files of `directory` are for, in the order the
+// directory search gives them; a file without a second line names none.
+std::vector<std::string> ListLanguages(const std::string& directory);
+
+#endif

@@ -1,0 +1,71 @@
+// The plug-in's texts, menu and option values as the reader shows them.
+#include "tools/reader_app/plugin_menu.h"
+
+#include "tools/reader_app/reader_app_res.h"
+
+namespace {
+
+// Room for a menu caption, and the size of the option values buffer, within which every field is
+// read.
+const int32_t kTextCapacity = 1024;
+const int32_t kOptionValuesSize = 268;
+
+const int32_t kMaxCommands = IDM_PLUGIN_COMMAND_LAST - IDM_PLUGIN_COMMAND_FIRST + 1;
+
+int32_t CommandCount(const PluginDescriptor& d) {
+  if (d.commands == NULL || d.command_count < 0) return 0;
+  return d.command_count < kMaxCommands ? d.command_count : kMaxCommands;
+}
+
+// The NUL-terminated text at `text`, read no further than `end`.
+std::string TextWithin(const char* text, const char* end) {
+  const char* stop = text;
+  while (stop < end && *stop != '\0') ++stop;
+  return std::string(text, stop);
+}
+
+}  // namespace
+
+std::string PluginText(const PluginDescriptor& d, int32_t use_language_file, int32_t id) {
+  char text[kTextCapacity] = "";
+  if (d.get_text == NULL) return std::string();
+  d.get_text(use_language_file, 0, id, text, sizeof(text));
+  text[kTextCapacity - 1] = '\0';  // whatever the plug-in stored, the text ends in the buffer
+  return text;
+}
+
+HMENU MakePluginMenu(const PluginDescriptor& d, int32_t use_language_file, std::string* caption) {
+  *caption = PluginText(d, use_language_file, d.menu_id);
+  if (caption->empty()) *caption = "Plug-in";
+  HMENU menu = CreatePopupMenu();
+  for (int32_t i = 0; i < CommandCount(d); ++i) {
+    std::string text = PluginText(d, use_language_file, d.commands[i].command_id);
+    if (text.empty()) text = "Command " + std::to_string(d.commands[i].command_id);
+    AppendMenuA(menu, MF_STRING, IDM_PLUGIN_COMMAND_FIRST + i, text.c_str());
+  }
+  if (d.show_options != NULL) {
+    if (CommandCount(d) > 0) AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
+    AppendMenuA(menu, MF_STRING, IDM_PLUGIN_OPTIONS, "&Options...");
+  }
+  return menu;
+}
+
+const PluginCommand* PluginCommandOf(const PluginDescriptor& d, UINT command) {
+  const int32_t i = static_cast<int32_t>(command) - IDM_PLUGIN_COMMAND_FIRST;
+  return i >= 0 && i < CommandCount(d) ? &d.commands[i] : NULL;
+}
+
+std::string OptionValuesText(const PluginDescriptor& d) {
+  std::string shown;
+  if (d.option_names == NULL || d.option_values == NULL) return shown;
+  const char* name = d.option_names;
+  const char* value = d.option_values;
+  const char* values_end = d.option_values + kOptionValuesSize;
+  for (int32_t i = 0; i < d.option_count && *name != '\0' && value < values_end; ++i) {
+    std::string field = TextWithin(value, values_end);
+    shown += (shown.empty() ? "" : " ") + std::string(name) + "=\"" + field + "\"";
+    name += lstrlenA(name) + 1;
+    value += field.size() + 1;
+  }
+  return shown;
+}
