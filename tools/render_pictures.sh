@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the three dialogs in English and in the Russian translation to docs/pictures/*.png:
+# Renders the three dialogs, and the stand-in reader's window with the plug-in's menu open, in
+# English and in the Russian translation to docs/pictures/*.png:
 #   render_pictures.sh BUILD_DIR
 # The Russian pictures run in the locale whose ANSI code page is 1251, as on a Russian reader's
 # system. The prefix carries the fonts of Debian's fonts-wine (tools/wine.sh --boot), so "MS Sans
@@ -21,6 +22,11 @@ rc=0
 $wine "$bin/render_dialogs.exe" "$bin/mtffconv.dll" "Z:$work" en || rc=$?
 WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_dialogs.exe" "$bin/mtffconv.dll" "Z:$work" ru \
   "Z:$root/languages" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
+# The reader's window shows the bundled sample.
+sample=$(ls "$root/samples/"* | head -n 1)
+$wine "$bin/render_reader.exe" "$bin/mtffconv.dll" "Z:$sample" "Z:$work/reader-en.bmp" || rc=$?
+WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_reader.exe" "$bin/mtffconv.dll" "Z:$sample" \
+  "Z:$work/reader-ru.bmp" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
 $wine --stop
 [ $rc -eq 0 ] || exit $rc
 

@@ -33,6 +33,8 @@ struct TabWidthItem {
 const TabWidthItem kTabWidths[] = {
     {IDM_TAB_WIDTH_1, 1}, {IDM_TAB_WIDTH_2, 2}, {IDM_TAB_WIDTH_4, 4}, {IDM_TAB_WIDTH_8, 8}};
 const uint32_t kDefaultTabWidth = 4;
+// The status bar gives the document's line most of its width.
+const int kActionPartWidth = 220;
 const UINT kMaxTypedTabWidth = 99;
 
 // Everything one window holds, made with the window and deleted with it.
@@ -392,12 +394,22 @@ LRESULT OnCreate(ReaderWindow& r) {
   return 0;
 }
 
+// A read-only edit control asks for the colours of a static one; the view keeps a page's.
+LRESULT OnControlColor(const ReaderWindow& r, HDC dc, HWND control) {
+  if (control != r.view)
+    return DefWindowProcA(r.window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                          reinterpret_cast<LPARAM>(control));
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+}
+
 void OnSize(const ReaderWindow& r, int width, int height) {
   SendMessageA(r.status, WM_SIZE, 0, 0);
   RECT status;
   GetWindowRect(r.status, &status);
   const int status_height = status.bottom - status.top;
-  int parts[] = {width * 2 / 3, -1};
+  int parts[] = {width > kActionPartWidth ? width - kActionPartWidth : width, -1};
   SendMessageA(r.status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
   MoveWindow(r.view, 0, 0, width, height > status_height ? height - status_height : 0, TRUE);
 }
@@ -417,6 +429,8 @@ LRESULT CALLBACK ReaderWindowProc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SIZE:
       OnSize(*r, LOWORD(lparam), HIWORD(lparam));
       return 0;
+    case WM_CTLCOLORSTATIC:
+      return OnControlColor(*r, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_SETFOCUS:
       SetFocus(r->view);
       return 0;
@@ -459,8 +473,8 @@ HWND CreateReaderWindow(const ReaderStart& start) {
   }
   HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAIN_MENU));
   HWND window =
-      CreateWindowExA(WS_EX_ACCEPTFILES, kWindowClass, kTitle, WS_OVERLAPPEDWINDOW, 40, 40, 640,
-                      420, NULL, menu, instance, const_cast<ReaderStart*>(&start));
+      CreateWindowExA(WS_EX_ACCEPTFILES, kWindowClass, kTitle, WS_OVERLAPPEDWINDOW, 40, 40, 860,
+                      380, NULL, menu, instance, const_cast<ReaderStart*>(&start));
   if (window == NULL) {
     DestroyMenu(menu);
     return NULL;
