@@ -2,6 +2,7 @@
 # Runs a Windows program under Wine in the project's private, headless prefix:
 #   wine.sh PREFIX PROGRAM [ARGS...]   run it (the emulator that ctest uses)
 #   wine.sh PREFIX --boot              create the prefix once: null graphics driver, no crash dialog
+#   wine.sh PREFIX --boot-display      create a prefix for a person: Wine's default graphics driver
 #   wine.sh PREFIX --start | --stop    keep the prefix's server up for a run, then end it
 # WINE_LOCALE picks the locale, and so the ANSI code page (C.UTF-8: 1252, ru_RU.UTF-8: 1251).
 set -eu
@@ -29,6 +30,14 @@ case "${1:-}" in
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/* "$fonts/"
     touch "$prefix/.headless"
+    ;;
+  --boot-display)
+    # Windows appear on the display (DISPLAY), for trying reader.exe by hand; same fonts.
+    mkdir -p "$prefix"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    mkdir -p "$prefix/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
     ;;
   --start)
     # A server that is up already is kept.
