@@ -152,6 +152,37 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// A message box that follows the dialog being driven within one command, as one after the file
+// dialog does: the dialog driver ends one dialog a call, so a timer of its own reads this one and
+// presses OK.
+struct FollowingMessage {
+  HWND owner = NULL;
+  std::string text;
+};
+FollowingMessage* following_message = NULL;
+
+BOOL CALLBACK MatchMessageBox(HWND window, LPARAM found) {
+  char class_name[16];
+  if (GetClassNameA(window, class_name, sizeof class_name) == 0 ||
+      lstrcmpA(class_name, "#32770") != 0 ||
+      GetWindow(window, GW_OWNER) != following_message->owner ||
+      GetDlgItem(window, kFileNameBox) != NULL) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK CatchFollowingMessage(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = NULL;
+  EnumThreadWindows(GetCurrentThreadId(), MatchMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (box == NULL || !following_message->text.empty()) return;
+  DialogRun read;
+  read.shown = SnapshotDialog(box);
+  following_message->text = MessageText(read);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
 class ReaderWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(Plugin().sample_path.empty()) << "no bundled sample"; }
@@ -549,5 +580,28 @@ TEST_F(ReaderWindowTest, BadDocumentsAreShownAsSuchAndNothingIsLost) {
     EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.name;
     DestroyWindow(window_);
   }
+}
+
+// A plug-in chosen from the File menu that does not load: the message, and the plug-in before it
+// still converts and runs its commands.
+TEST_F(ReaderWindowTest, ChosenPluginThatCannotBeLoadedLeavesTheOneBefore) {
+  const std::string broken = BesideTests("no_entry.dll");
+  const std::string error = LoadError(broken);
+  StartWithSample();
+  FollowingMessage message;
+  message.owner = window_;
+  following_message = &message;
+  UINT_PTR timer = SetTimer(NULL, 0, 30, CatchFollowingMessage);
+  DialogRun run = ChooseFile(IDM_LOAD_PLUGIN, broken);
+  KillTimer(NULL, timer);
+  following_message = NULL;
+  ASSERT_TRUE(run.opened);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(message.text, error);
+  EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
+  ASSERT_TRUE(Command(PluginCommand(kGoToCommandId), DialogPress::kOkButton, [](HWND dialog) {
+                ClickButton(dialog, IDC_GOTO_END);
+              }).opened);
+  EXPECT_EQ(Caret(), Plugin().sample_text.at(kDefaultTabWidth).size());
 }
 }  // namespace

@@ -20,8 +20,12 @@ namespace {
 const char kWindowClass[] = "StandInReaderWindow";
 const char kTitle[] = "Stand-in reader";
 
-// What a command gives when the user has chosen a reading position (the Go-to dialog's OK).
+// Numbers of the interface: what a command gives when the user has chosen a reading position (the
+// Go-to dialog's OK), and the texts that the reader asks for besides the menu's.
 const int32_t kGoToChosen = 2;
+const int32_t kTextTitle = 1;
+const int32_t kTextDescription = 2;
+const int32_t kTextFileType = 3;
 
 // The status bar's parts: the document, and what the last command did.
 enum StatusPart { kDocumentPart = 0, kActionPart = 1 };
@@ -187,7 +191,6 @@ void OnOpenDocumentCommand(ReaderWindow& r) {
   std::string filter;
   if (HasPlugin(r) && r.reader.descriptor()->file_mask != NULL) {
     const std::string mask = r.reader.descriptor()->file_mask;
-    const int32_t kTextFileType = 3;
     filter = PluginText(*r.reader.descriptor(), r.reader.use_language_file, kTextFileType) + " (" +
              mask + ")" + '\0' + mask + '\0';
   }
@@ -307,8 +310,6 @@ void OnAboutPluginCommand(ReaderWindow& r) {
     ShowMessage(r, "No plug-in is loaded.", MB_ICONINFORMATION);
     return;
   }
-  const int32_t kTextTitle = 1;
-  const int32_t kTextDescription = 2;
   const PluginDescriptor& d = *r.reader.descriptor();
   const int32_t language = r.reader.use_language_file;
   ShowMessage(r,
@@ -380,9 +381,11 @@ LRESULT OnCreate(ReaderWindow& r) {
   SendMessageA(r.view, EM_SETLIMITTEXT, 0, 0);
   r.reader.language_dir = r.start.language_dir;
   r.languages = ListLanguages(r.start.language_dir);
+  const size_t kMaxLanguages = IDM_LANGUAGE_LAST - IDM_LANGUAGE_FIRST + 1;
+  if (r.languages.size() > kMaxLanguages) r.languages.resize(kMaxLanguages);
   int position = 0;
   HMENU languages = SubMenuWith(GetMenu(r.window), IDM_LANGUAGE_BUILT_IN, &position);
-  for (size_t i = 0; i < r.languages.size() && i <= IDM_LANGUAGE_LAST - IDM_LANGUAGE_FIRST; ++i) {
+  for (size_t i = 0; i < r.languages.size(); ++i) {
     AppendMenuA(languages, MF_STRING, IDM_LANGUAGE_FIRST + i, r.languages[i].c_str());
   }
   CheckMenuRadioItem(languages, IDM_LANGUAGE_BUILT_IN, IDM_LANGUAGE_BUILT_IN, IDM_LANGUAGE_BUILT_IN,
