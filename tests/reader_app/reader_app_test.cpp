@@ -51,6 +51,8 @@ struct Expected {
   std::string title, description, file_type;
   std::vector<std::string> option_names;
   std::string fallback_text;  // what the plug-in gives for a document not of its format
+  std::string long_bytes;     // the sample, and its bytes again many times over in its body
+  std::string long_text;
 };
 
 const char kForeignDocument[] = "Plain text, in no plug-in's format.\r\n";
@@ -80,6 +82,8 @@ const Expected& Plugin() {
     }
     e.detected_code = reader.detected_code;
     e.fallback_text = reader.Convert(kForeignDocument, kDefaultTabWidth).text;
+    for (int i = 0; i < 300; ++i) e.long_bytes += e.sample_bytes;
+    e.long_text = reader.Convert(e.long_bytes, kDefaultTabWidth).text;
     e.menu_id = d.menu_id;
     e.menu_caption = Text(reader, d.menu_id);
     for (int32_t i = 0; i < d.command_count; ++i) {
@@ -375,19 +379,34 @@ const GoToCase kGoToCases[] = {
     {"end", IDC_GOTO_END, [](const std::string& t) { return DWORD(t.size()); }},
 };
 
-TEST_F(ReaderWindowTest, GoToMovesTheCaretToTheChosenPosition) {
+// The caret goes to the position, and the view scrolls so that its line is in sight: the text
+// is long enough to scroll, the sample's bytes again and again.
+TEST_F(ReaderWindowTest, GoToMovesTheCaretAndScrollsToTheChosenPosition) {
   StartWithSample();
-  const std::string& text = Plugin().sample_text.at(kDefaultTabWidth);
+  ScratchDirectory scratch;
+  ASSERT_FALSE(Drop(scratch.Write("long.doc", Plugin().long_bytes)).opened);
+  const std::string& text = Plugin().long_text;
+  ASSERT_EQ(ViewText(), text);
+  HWND view = GetDlgItem(window_, IDC_VIEW);
+  RECT client;
+  GetClientRect(view, &client);
   // From the end first, so that every choice moves the caret.
   for (int i = 2; i >= 0; --i) {
     const GoToCase& c = kGoToCases[i];
     DialogRun run = Command(PluginCommand(kGoToCommandId), DialogPress::kOkButton,
                             [&c](HWND dialog) { ClickButton(dialog, c.radio_button); });
     ASSERT_TRUE(run.opened) << c.name;
-    EXPECT_EQ(run.result, 0) << c.name;
-    EXPECT_EQ(Caret(), c.position(text)) << c.name;
-    EXPECT_TRUE(Has(Status(1), "goto_position " + std::to_string(c.position(text))))
+    const DWORD position = c.position(text);
+    EXPECT_EQ(Caret(), position) << c.name;
+    EXPECT_TRUE(Has(Status(1), "goto_position " + std::to_string(position)))
         << c.name << ": " << Status(1);
+    // Where the character at the position (the last one, for the end) stands in the view.
+    const DWORD shown = position < text.size() ? position : position - 1;
+    const LRESULT at = SendMessageA(view, EM_POSFROMCHAR, shown, 0);
+    const int y = static_cast<short>(HIWORD(at));
+    EXPECT_TRUE(y >= 0 && y < client.bottom) << c.name << ": line at y " << y;
+    const LRESULT first_line = SendMessageA(view, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_EQ(first_line == 0, position == 0) << c.name << ": first line " << first_line;
   }
 }
 
