@@ -11,7 +11,8 @@
 #include <functional>
 #include <map>
 
-#include "plugin/guards.h"
+#include "base/guards.h"
+#include "profile.h"
 #include "res/resource.h"
 #include "tests/workbench/workbench_runner.h"
 #include "tools/reader/dialog_driver.h"
@@ -21,20 +22,14 @@
 
 namespace {
 
-// Numbers of the interface that the tests ask the plug-in about.
-const int32_t kTextTitle = 1;
-const int32_t kTextDescription = 2;
-const int32_t kTextFileType = 3;
-const int32_t kAboutCommandId = 51;
-const int32_t kGoToCommandId = 52;
-const int32_t kTextIdOffset = 1010;
+// The reader's tab width until View > Tab width changes it.
 const uint32_t kDefaultTabWidth = 4;
 
 // Controls of the common file dialog: the file name box and the list of file types.
 const int kFileNameBox = 0x47C;
 const int kFileTypeList = 0x470;
 
-std::string PluginPath() { return PathBesideProgram(MTFFCONV_DLL_NAME); }
+std::string PluginPath() { return PathBesideProgram(CONVERTER_DLL_NAME); }
 
 // What the plug-in itself says, asked through a stand-in reader of the tests' own before any
 // window exists (one stand-in reader at a time serves the reader's functions).
@@ -318,7 +313,7 @@ TEST_F(ReaderWindowTest, ShowsTheSampleConvertedFromTheCommandLine) {
   EXPECT_TRUE(Has(status, "text_middle " + std::to_string(text.size() / 2))) << status;
   char caption[512] = "";
   GetWindowTextA(window_, caption, sizeof(caption));
-  EXPECT_TRUE(Has(caption, MTFFCONV_DLL_NAME)) << caption;
+  EXPECT_TRUE(Has(caption, CONVERTER_DLL_NAME)) << caption;
 }
 
 TEST_F(ReaderWindowTest, PluginMenuHoldsItsCommandsAndOptions) {
@@ -447,7 +442,7 @@ TEST_F(ReaderWindowTest, AboutThePluginShowsItsTextsPathAndVersion) {
   EXPECT_TRUE(Has(shown, Plugin().title)) << shown;
   EXPECT_TRUE(Has(shown, Plugin().description)) << shown;
   EXPECT_TRUE(Has(shown, PluginPath())) << shown;
-  EXPECT_TRUE(Has(shown, std::string("File version ") + MTFFCONV_FILE_VERSION)) << shown;
+  EXPECT_TRUE(Has(shown, std::string("File version ") + CONVERTER_VERSION_DOTTED)) << shown;
 }
 
 TEST_F(ReaderWindowTest, TabWidthConvertsAgain) {

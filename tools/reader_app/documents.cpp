@@ -1,16 +1,9 @@
 // Reading, converting and describing a document.
 #include "tools/reader_app/documents.h"
 
-#include "plugin/guards.h"
+#include "base/guards.h"
 
 namespace {
-
-// Answers of the probe and of the converter.
-const int32_t kProbeClaimed = -2;
-const int32_t kProbeDeclined = -1;
-const int32_t kConverted = 0;
-const int32_t kNotThisFormat = 1;
-const int32_t kOutOfMemory = 2;
 
 std::string SystemReason(DWORD code) {
   char text[512] = "";

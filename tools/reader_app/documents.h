@@ -1,7 +1,7 @@
 // Documents as the stand-in reader opens them: read from a file, probed and converted by the
 // plug-in, and described on one line for the status bar.
-#ifndef MTFFCONV_TOOLS_READER_APP_DOCUMENTS_H
-#define MTFFCONV_TOOLS_READER_APP_DOCUMENTS_H
+#ifndef TOOLS_READER_APP_DOCUMENTS_H
+#define TOOLS_READER_APP_DOCUMENTS_H
 
 #include <stdint.h>
 

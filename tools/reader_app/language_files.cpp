@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "plugin/guards.h"
+#include "base/guards.h"
 
 namespace {
 

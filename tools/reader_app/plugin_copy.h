@@ -1,7 +1,7 @@
 // Loading a plug-in from a copy of its DLL, so that the DLL itself stays free for the author's
 // next build while the reader runs (a loaded DLL cannot be replaced).
-#ifndef MTFFCONV_TOOLS_READER_APP_PLUGIN_COPY_H
-#define MTFFCONV_TOOLS_READER_APP_PLUGIN_COPY_H
+#ifndef TOOLS_READER_APP_PLUGIN_COPY_H
+#define TOOLS_READER_APP_PLUGIN_COPY_H
 
 #include <string>
 

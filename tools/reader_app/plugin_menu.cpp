@@ -5,10 +5,8 @@
 
 namespace {
 
-// Room for a menu caption, and the size of the option values buffer, within which every field is
-// read.
+// Room for a menu caption.
 const int32_t kTextCapacity = 1024;
-const int32_t kOptionValuesSize = 268;
 
 const int32_t kMaxCommands = IDM_PLUGIN_COMMAND_LAST - IDM_PLUGIN_COMMAND_FIRST + 1;
 
@@ -60,7 +58,7 @@ std::string OptionValuesText(const PluginDescriptor& d) {
   if (d.option_names == NULL || d.option_values == NULL) return shown;
   const char* name = d.option_names;
   const char* value = d.option_values;
-  const char* values_end = d.option_values + kOptionValuesSize;
+  const char* values_end = d.option_values + kOptionValuesSize;  // every field is read within
   for (int32_t i = 0; i < d.option_count && *name != '\0' && value < values_end; ++i) {
     std::string field = TextWithin(value, values_end);
     shown += (shown.empty() ? "" : " ") + std::string(name) + "=\"" + field + "\"";

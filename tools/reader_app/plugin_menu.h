@@ -1,7 +1,7 @@
 // What the stand-in reader shows of a plug-in: its texts, its menu built from its command table,
 // and its option values decoded by their names.
-#ifndef MTFFCONV_TOOLS_READER_APP_PLUGIN_MENU_H
-#define MTFFCONV_TOOLS_READER_APP_PLUGIN_MENU_H
+#ifndef TOOLS_READER_APP_PLUGIN_MENU_H
+#define TOOLS_READER_APP_PLUGIN_MENU_H
 
 #include <windows.h>
 

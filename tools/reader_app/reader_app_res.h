@@ -1,6 +1,6 @@
 // Identifiers shared by the stand-in reader's resource script and its code.
-#ifndef MTFFCONV_TOOLS_READER_APP_READER_APP_RES_H
-#define MTFFCONV_TOOLS_READER_APP_READER_APP_RES_H
+#ifndef TOOLS_READER_APP_READER_APP_RES_H
+#define TOOLS_READER_APP_READER_APP_RES_H
 
 // Menu, accelerators and dialog templates.
 #define IDR_MAIN_MENU 100

@@ -20,13 +20,6 @@ namespace {
 const char kWindowClass[] = "StandInReaderWindow";
 const char kTitle[] = "Stand-in reader";
 
-// Numbers of the interface: what a command gives when the user has chosen a reading position (the
-// Go-to dialog's OK), and the texts that the reader asks for besides the menu's.
-const int32_t kGoToChosen = 2;
-const int32_t kTextTitle = 1;
-const int32_t kTextDescription = 2;
-const int32_t kTextFileType = 3;
-
 // The status bar's parts: the document, and what the last command did.
 enum StatusPart { kDocumentPart = 0, kActionPart = 1 };
 
@@ -262,7 +255,8 @@ void OnLanguageChosen(ReaderWindow& r, int index) {
   SetStatus(r, kActionPart, "language " + r.reader.language_name);
 }
 
-// A command that answers kGoToChosen has put a reading position into goto_position.
+// A command that answers kGoToChosen (the Go-to dialog's OK) has put a reading position into
+// goto_position.
 void OnPluginCommand(ReaderWindow& r, const PluginCommand& command) {
   const int32_t result = command.handler(r.window);
   std::string done =

@@ -1,7 +1,7 @@
 // The stand-in reader's main window: a read-only view of the converted document, a status bar,
 // the reader's menu and the plug-in's. It plays the reader for a person trying a plug-in by hand.
-#ifndef MTFFCONV_TOOLS_READER_APP_READER_WINDOW_H
-#define MTFFCONV_TOOLS_READER_APP_READER_WINDOW_H
+#ifndef TOOLS_READER_APP_READER_WINDOW_H
+#define TOOLS_READER_APP_READER_WINDOW_H
 
 #include <windows.h>
 
