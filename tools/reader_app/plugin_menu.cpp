@@ -39,7 +39,8 @@ HMENU MakePluginMenu(const PluginDescriptor& d, int32_t use_language_file, std::
   for (int32_t i = 0; i < CommandCount(d); ++i) {
     std::string text = PluginText(d, use_language_file, d.commands[i].command_id);
     if (text.empty()) text = "Command " + std::to_string(d.commands[i].command_id);
-    AppendMenuA(menu, MF_STRING, IDM_PLUGIN_COMMAND_FIRST + i, text.c_str());
+    const UINT state = d.commands[i].handler != NULL ? MF_ENABLED : MF_GRAYED;
+    AppendMenuA(menu, MF_STRING | state, IDM_PLUGIN_COMMAND_FIRST + i, text.c_str());
   }
   if (d.show_options != NULL) {
     if (CommandCount(d) > 0) AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
@@ -50,7 +51,7 @@ HMENU MakePluginMenu(const PluginDescriptor& d, int32_t use_language_file, std::
 
 const PluginCommand* PluginCommandOf(const PluginDescriptor& d, UINT command) {
   const int32_t i = static_cast<int32_t>(command) - IDM_PLUGIN_COMMAND_FIRST;
-  return i >= 0 && i < CommandCount(d) ? &d.commands[i] : NULL;
+  return i >= 0 && i < CommandCount(d) && d.commands[i].handler != NULL ? &d.commands[i] : NULL;
 }
 
 std::string OptionValuesText(const PluginDescriptor& d) {

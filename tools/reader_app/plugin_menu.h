@@ -12,11 +12,13 @@
 // The plug-in's text for `id`, through get_text with the reader's language switch.
 std::string PluginText(const PluginDescriptor& d, int32_t use_language_file, int32_t id);
 
-// A new popup menu: one item per entry of the command table, captioned with the command's text,
-// then Options when the plug-in has them. Its own caption, the text of menu_id, goes to `caption`.
+// A new popup menu: one item per entry of the command table, captioned with the command's text
+// (greyed when the entry has no handler), then Options when the plug-in has them. Its own caption,
+// the text of menu_id, goes to `caption`.
 HMENU MakePluginMenu(const PluginDescriptor& d, int32_t use_language_file, std::string* caption);
 
-// The entry of the command table that the menu item `command` stands for, or NULL.
+// The entry of the command table that the menu item `command` stands for, or NULL (also for an
+// entry without a handler).
 const PluginCommand* PluginCommandOf(const PluginDescriptor& d, UINT command);
 
 // The stored option values by name: E="abc" RB="1" CHB="ON" COMBS="2".

@@ -61,6 +61,8 @@ ReaderWindow* StateOf(HWND window) {
 
 bool HasPlugin(const ReaderWindow& r) { return r.reader.descriptor() != NULL; }
 
+// A real message box, also under the tests: they read and end it from inside its modal loop, as
+// they do the plug-in's dialogs.
 void ShowMessage(const ReaderWindow& r, const std::string& text, UINT icon) {
   MessageBoxA(r.window, text.c_str(), kTitle, MB_OK | icon);
 }
