@@ -17,15 +17,17 @@ work=$build/pictures
 mkdir -p "$out" "$work"
 
 wine="$root/tools/wine.sh $prefix"
+# The plug-in's file, as the profile names it.
+dll=$(sed -n 's/^set(CONVERTER_NAME "\(.*\)")$/\1/p' "$root/converter.cmake").dll
 $wine --start
 rc=0
-$wine "$bin/render_dialogs.exe" "$bin/mtffconv.dll" "Z:$work" en || rc=$?
-WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_dialogs.exe" "$bin/mtffconv.dll" "Z:$work" ru \
+$wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" en || rc=$?
+WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" ru \
   "Z:$root/languages" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
 # The reader's window shows the bundled sample.
 sample=$(ls "$root/samples/"* | head -n 1)
-$wine "$bin/render_reader.exe" "$bin/mtffconv.dll" "Z:$sample" "Z:$work/reader-en.bmp" || rc=$?
-WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_reader.exe" "$bin/mtffconv.dll" "Z:$sample" \
+$wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" "Z:$work/reader-en.bmp" || rc=$?
+WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" \
   "Z:$work/reader-ru.bmp" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
 $wine --stop
 [ $rc -eq 0 ] || exit $rc
