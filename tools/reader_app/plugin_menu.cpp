@@ -5,9 +5,8 @@
 
 namespace {
 
-// Room for a menu caption.
+// Room for a text of the plug-in, and for the commands of its menu (the identifiers set aside).
 const int32_t kTextCapacity = 1024;
-
 const int32_t kMaxCommands = IDM_PLUGIN_COMMAND_LAST - IDM_PLUGIN_COMMAND_FIRST + 1;
 
 int32_t CommandCount(const PluginDescriptor& d) {
