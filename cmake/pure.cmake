@@ -5,6 +5,7 @@ set(PURE_SOURCES
   convert/body_map.cpp
   lang/dialog_text_tables.cpp
   lang/language_header.cpp
+  lang/path_join.cpp
   lang/text_lookup.cpp
   options/option_codec.cpp
 )

@@ -1,23 +1,10 @@
 // Finding the reader's language file in its language directory and loading its whole text.
 #include "lang/language_file.h"
 
-#include <string.h>
-
 #include "base/guards.h"
 #include "lang/language_header.h"
+#include "lang/path_join.h"
 #include "profile.h"
-
-// Writes `dir`, a backslash and `name` into `path`. False, with nothing usable written, when the
-// result would not fit in MAX_PATH characters with its NUL: such a pattern or file is passed over.
-static bool JoinPath(const char* dir, const char* name, char (&path)[MAX_PATH]) {
-  size_t dir_length = strlen(dir);
-  size_t name_length = strlen(name);
-  if (dir_length >= MAX_PATH || name_length >= MAX_PATH - dir_length - 1) return false;
-  memcpy(path, dir, dir_length);
-  path[dir_length] = '\\';
-  memcpy(path + dir_length + 1, name, name_length + 1);
-  return true;
-}
 
 static HANDLE OpenForReading(const char* path) {
   return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
@@ -63,7 +50,8 @@ char* FindLanguageFile(const char* dir, const char* language_name) {
   if (dir == NULL || language_name == NULL) return NULL;
 
   char pattern[MAX_PATH];
-  if (!JoinPath(dir, "*.lng", pattern)) return NULL;
+  // A pattern or a path that would not fit in MAX_PATH characters with its NUL is passed over.
+  if (!JoinPath(dir, "*.lng", pattern, sizeof pattern)) return NULL;
   WIN32_FIND_DATAA entry;
   SearchGuard search(FindFirstFileA(pattern, &entry));
   if (search.get() == INVALID_HANDLE_VALUE) return NULL;
@@ -71,7 +59,7 @@ char* FindLanguageFile(const char* dir, const char* language_name) {
   // The first file that matches wins; a block that cannot be had ends the search.
   do {
     char path[MAX_PATH];
-    if (!JoinPath(dir, entry.cFileName, path)) continue;
+    if (!JoinPath(dir, entry.cFileName, path, sizeof path)) continue;
     if (!FileHeaderMatches(path, language_name)) continue;
     char* text = NULL;
     LoadOutcome outcome = LoadWholeFile(path, &text);

@@ -1,6 +1,9 @@
 // The About and Go-to commands through the descriptor's command table, as the reader runs them.
 #include <windows.h>
 
+#include "options/option_codec.h"
+#include "profile.h"
+#include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/plugin_fixture.h"
 
@@ -29,11 +32,12 @@ class CommandsDialogTest : public PluginTest {
   // A conversion whose HostRecode answers 11: text_end 11, text_middle 5.
   void ConvertTo11Characters() {
     reader.recode_result = 11;
-    ASSERT_EQ(reader.Convert("//mtff//a body of more than eleven characters", 4).result, 0);
+    ASSERT_EQ(reader.Convert(CONVERTER_SIGNATURE "a body of more than eleven characters", 4).result,
+              kConverted);
   }
 };
 
-const int kBegin = 101, kMiddle = 102, kEnd = 103;
+const int kBegin = IDC_GOTO_BEGIN, kMiddle = IDC_GOTO_MIDDLE, kEnd = IDC_GOTO_END;
 
 TEST_F(CommandsDialogTest, AboutEndsWithZeroEveryWay) {
   const DialogPress presses[] = {DialogPress::kOkButton,      DialogPress::kEnterKey,
@@ -57,7 +61,7 @@ TEST_F(CommandsDialogTest, GoToOpensOnTheBeginningEveryTime) {
     EXPECT_EQ(run.shown.Control(kMiddle)->check_state, BST_UNCHECKED);
     EXPECT_EQ(run.shown.Control(kEnd)->check_state, BST_UNCHECKED);
     EXPECT_EQ(run.initial_focus_id, kBegin);
-    EXPECT_EQ(run.result, 2);
+    EXPECT_EQ(run.result, kGoToChosen);
   }
 }
 
@@ -71,7 +75,7 @@ TEST_F(CommandsDialogTest, GoToWritesTheChosenPositionOfTheLastConversion) {
     SCOPED_TRACE(c.choice);
     descriptor().goto_position = 777;
     DialogRun run = GoTo(c.choice);
-    EXPECT_EQ(run.result, 2);  // not IDOK
+    EXPECT_EQ(run.result, kGoToChosen);  // not IDOK
     EXPECT_EQ(descriptor().goto_position, c.position);
   }
 }
@@ -80,7 +84,7 @@ TEST_F(CommandsDialogTest, GoToWithNoChoiceCheckedGoesToTheEnd) {
   ConvertTo11Characters();
   DialogRun run = Run(GoToDialog(), DialogPress::kOkButton,
                       [](HWND dialog) { CheckDlgButton(dialog, kBegin, BST_UNCHECKED); });
-  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(run.result, kGoToChosen);
   EXPECT_EQ(descriptor().goto_position, 11u);
 }
 
@@ -88,14 +92,14 @@ TEST_F(CommandsDialogTest, GoToBeforeAnyConversionWritesZero) {
   for (int choice : {kBegin, kMiddle, kEnd}) {
     descriptor().goto_position = 777;
     DialogRun run = GoTo(choice);
-    EXPECT_EQ(run.result, 2);
+    EXPECT_EQ(run.result, kGoToChosen);
     EXPECT_EQ(descriptor().goto_position, 0u);
   }
 }
 
 TEST_F(CommandsDialogTest, GoToEndedWithoutOkKeepsThePosition) {
   ConvertTo11Characters();
-  ASSERT_EQ(GoTo(kMiddle).result, 2);
+  ASSERT_EQ(GoTo(kMiddle).result, kGoToChosen);
   ASSERT_EQ(descriptor().goto_position, 5u);
   const DialogPress presses[] = {DialogPress::kCancelButton, DialogPress::kEscapeCommand,
                                  DialogPress::kEscapeKey, DialogPress::kCloseMessage,
@@ -127,7 +131,7 @@ TEST_F(CommandsDialogTest, DialogsWithAnInvalidOwnerFailAndChangeNothing) {
   ASSERT_NE(no_window, nullptr);
   DestroyWindow(no_window);
   descriptor().goto_position = 777;
-  const std::string values(descriptor().option_values, 268);
+  const std::string values(descriptor().option_values, kOptionValuesSize);
   DialogScript script;
   script.owner = no_window;
   script.press = DialogPress::kEscapeCommand;
@@ -138,12 +142,12 @@ TEST_F(CommandsDialogTest, DialogsWithAnInvalidOwnerFailAndChangeNothing) {
     EXPECT_FALSE(run.opened) << kind.name;
   }
   EXPECT_EQ(descriptor().goto_position, 777u);
-  EXPECT_EQ(std::string(descriptor().option_values, 268), values);
+  EXPECT_EQ(std::string(descriptor().option_values, kOptionValuesSize), values);
 }
 
 TEST_F(CommandsDialogTest, PositionSurvivesANewCallOfTheEntry) {
   ConvertTo11Characters();
-  ASSERT_EQ(GoTo(kEnd).result, 2);
+  ASSERT_EQ(GoTo(kEnd).result, kGoToChosen);
   ASSERT_EQ(reader.entry()(), reader.descriptor());
   EXPECT_EQ(descriptor().goto_position, 11u);
 }

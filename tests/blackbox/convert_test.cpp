@@ -1,9 +1,17 @@
 // The probe and the converter, through the descriptor's probe and convert slots.
+#include <vector>
+
+#include "profile.h"
 #include "tests/blackbox/plugin_fixture.h"
+#include "tests/support/text_variants.h"
 
 namespace {
 
-const std::string kSignature = "//mtff//";
+const std::string kSignature = CONVERTER_SIGNATURE;
+// One byte longer than the signature, and begins with a byte that no signature holds.
+const std::string kForeign = "\x01" + kSignature;
+// The signature's first bytes, one short of the whole.
+const std::string kShort = kSignature.substr(0, kSignature.size() - 1);
 
 int32_t Probe(PluginDescriptor& d, const std::string& data) {
   return d.probe(reinterpret_cast<const uint8_t*>(data.data()), static_cast<uint32_t>(data.size()),
@@ -14,16 +22,20 @@ TEST_F(PluginTest, ProbeClaimsTheSignatureAndShortDocuments) {
   struct Case {
     std::string data;
     int32_t result;
-  } cases[] = {
-      {"", -2},
-      {"1234567", -2},
-      {std::string("\0\0\0\0\0\0\0", 7), -2},
-      {kSignature, -2},
-      {kSignature + "anything", -2},
-      {"//MTFF//anything", -1},
-      {"//mtff/x", -1},
-      {"not a test document", -1},
   };
+  std::vector<Case> cases = {
+      {"", kProbeClaimed},
+      {kShort, kProbeClaimed},
+      {std::string(kShort.size(), '\x01'), kProbeClaimed},
+      {std::string(kShort.size(), '\0'), kProbeClaimed},
+      {kSignature, kProbeClaimed},
+      {kSignature + "anything", kProbeClaimed},
+      {WithLastByteChanged(kSignature), kProbeDeclined},
+      {WithLastByteChanged(kSignature) + "anything", kProbeDeclined},
+      {kForeign, kProbeDeclined},
+  };
+  const std::string other_case = SwapLetterCase(kSignature);
+  if (other_case != kSignature) cases.push_back({other_case + "anything", kProbeDeclined});
   for (const Case& c : cases) EXPECT_EQ(Probe(descriptor(), c.data), c.result) << c.data;
 }
 
@@ -32,12 +44,11 @@ TEST_F(PluginTest, DocumentsWithoutABodyGiveAnEmptyLine) {
     std::string data;
     int32_t result;
   } cases[] = {
-      {"", 1},
-      {"1234567", 1},
-      {"//mtff/", 1},
-      {"//mtfx//with a body", 1},
-      {std::string(20, 'x'), 1},
-      {kSignature, 0},
+      {"", kNotThisFormat},
+      {kShort, kNotThisFormat},
+      {WithLastByteChanged(kSignature) + "with a body", kNotThisFormat},
+      {kForeign + "with a body", kNotThisFormat},
+      {kSignature, kConverted},
   };
   for (const Case& c : cases) {
     Conversion v = reader.Convert(c.data, 4);
@@ -59,25 +70,25 @@ TEST_F(PluginTest, NegativeLengthIsNotATestDocument) {
   int32_t length = -5;
   EXPECT_EQ(
       descriptor().convert(reinterpret_cast<const uint8_t*>(data.data()), -1, &text, &length, 4, 0),
-      1);
+      kNotThisFormat);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(length, 2);
   GlobalFree(text);
 }
 
+// The block holds the text and as many bytes more as the signature has.
 TEST_F(PluginTest, BodyIsMappedIntoOneBlockOfTheFinalSize) {
   struct Case {
     std::string body;
     uint32_t tab_width;
     std::string text;
-    uint32_t block_size;
   } cases[] = {
-      {"A\tB", 4, "A    B", 14},
-      {"A\tB", 1, "A B", 11},
-      {"A\tB", 0, "AB", 10},
-      {std::string(1, '\0'), 4, " ", 9},
-      {"\t", 0, "", 8},
-      {std::string("\r\n\x80\xff\t\0", 6), 2, std::string("\r\n\x80\xff   ", 7), 15},
+      {"A\tB", 4, "A    B"},
+      {"A\tB", 1, "A B"},
+      {"A\tB", 0, "AB"},
+      {std::string(1, '\0'), 4, " "},
+      {"\t", 0, ""},
+      {std::string("\r\n\x80\xff\t\0", 6), 2, std::string("\r\n\x80\xff   ", 7)},
   };
   for (const Case& c : cases) {
     reader.recode_calls.clear();
@@ -85,10 +96,11 @@ TEST_F(PluginTest, BodyIsMappedIntoOneBlockOfTheFinalSize) {
     const std::string copy = data;
     Conversion v = reader.Convert(data, c.tab_width);
     SCOPED_TRACE(testing::PrintToString(c.body) + " tab width " + std::to_string(c.tab_width));
-    EXPECT_EQ(v.result, 0);
+    EXPECT_EQ(v.result, kConverted);
     EXPECT_EQ(v.length, static_cast<int32_t>(c.text.size()));
     EXPECT_EQ(v.text, c.text);
-    EXPECT_EQ(v.block_size, c.block_size);  // exact under Wine; Windows may round a block up
+    // Exact under Wine; Windows may round a block up.
+    EXPECT_EQ(v.block_size, c.text.size() + kSignature.size());
     ASSERT_EQ(reader.recode_calls.size(), 1u);
     EXPECT_EQ(reader.recode_calls[0].text, c.text);
     EXPECT_TRUE(reader.recode_calls[0].in_place);
@@ -99,7 +111,7 @@ TEST_F(PluginTest, BodyIsMappedIntoOneBlockOfTheFinalSize) {
 TEST_F(PluginTest, TextCodeIsDetectedOnlyWhileItIsUnknown) {
   reader.detected_code = 866;
   Conversion first = reader.Convert(kSignature + "abc", 4);
-  ASSERT_EQ(first.result, 0);
+  ASSERT_EQ(first.result, kConverted);
   ASSERT_EQ(reader.detect_calls.size(), 1u);
   EXPECT_EQ(reader.detect_calls[0].text, "abc");
   EXPECT_EQ(reader.text_code, 866);
@@ -130,16 +142,16 @@ TEST_F(PluginTest, KnownTextCodeIsNeverDetected) {
 TEST_F(PluginTest, RecodedLengthIsTheLengthGiven) {
   reader.recode_result = 2;
   Conversion v = reader.Convert(kSignature + "abcdef", 4);
-  EXPECT_EQ(v.result, 0);
+  EXPECT_EQ(v.result, kConverted);
   EXPECT_EQ(v.length, 2);
   EXPECT_EQ(v.text, "ab");
-  EXPECT_EQ(v.block_size, 14u);
+  EXPECT_EQ(v.block_size, kSignature.size() + 6);
 }
 
 // Refusals: nothing through out_text, 0 through out_length, no call of the reader's functions.
 void ExpectRefused(StandInReader& reader, const std::string& data, uint32_t tab_width) {
   Conversion v = reader.Convert(data, tab_width);
-  EXPECT_EQ(v.result, 2);
+  EXPECT_EQ(v.result, kOutOfMemory);
   EXPECT_EQ(v.length, 0);
   EXPECT_FALSE(v.text_stored);
   EXPECT_TRUE(reader.detect_calls.empty());
@@ -154,13 +166,13 @@ TEST_F(PluginTest, FailedAllocationRefusesTheDocument) {
 
   // Whatever the document, when the reader's memory is gone: the text block, and the fallback
   // block of a document without a body or of another format.
-  for (const std::string& data : {kSignature + "a body", kSignature, std::string("foreign")}) {
+  for (const std::string& data : {kSignature + "a body", kSignature, kForeign}) {
     SCOPED_TRACE(data);
     reader.allocations_until_failure = 0;
     ExpectRefused(reader, data, 4);
   }
   reader.allocations_until_failure = -1;
-  EXPECT_EQ(reader.Convert(kSignature + "a body", 4).result, 0) << "memory is back";
+  EXPECT_EQ(reader.Convert(kSignature + "a body", 4).result, kConverted) << "memory is back";
 }
 
 TEST_F(PluginTest, SizeBeyond32BitsRefusesTheDocument) {

@@ -3,11 +3,18 @@
 
 #include <vector>
 
+#include "profile.h"
 #include "tests/blackbox/plugin_fixture.h"
+#include "tools/reader/dialog_driver.h"
 
 namespace {
 
+const int kDescriptorWords = kDescriptorSize / 4;
+
 const uint32_t* Words(const PluginDescriptor& d) { return reinterpret_cast<const uint32_t*>(&d); }
+
+// The word of the descriptor that holds `offset`.
+constexpr int WordAt(size_t offset) { return static_cast<int>(offset / 4); }
 
 TEST(Descriptor, EveryWordIsZeroBeforeTheFirstEntryCall) {
   // The descriptor's place in the image is learnt from one load, then read in a fresh load
@@ -23,9 +30,10 @@ TEST(Descriptor, EveryWordIsZeroBeforeTheFirstEntryCall) {
   ASSERT_TRUE(reader.LoadModule(PluginPath())) << reader.error();
   const char* base = reinterpret_cast<const char*>(reader.module());
   const uint32_t* words = reinterpret_cast<const uint32_t*>(base + offset);
-  for (int i = 0; i < 38; ++i) EXPECT_EQ(words[i], 0u) << "word at offset " << 4 * i;
+  for (int i = 0; i < kDescriptorWords; ++i) EXPECT_EQ(words[i], 0u) << "word at offset " << 4 * i;
   const uint32_t* commands = reinterpret_cast<const uint32_t*>(base + commands_offset);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(commands[i], 0u) << "command table word " << i;
+  const int command_words = kCommandCount * sizeof(PluginCommand) / 4;
+  for (int i = 0; i < command_words; ++i) EXPECT_EQ(commands[i], 0u) << "command table word " << i;
 
   ASSERT_TRUE(reader.CallEntry());
   EXPECT_EQ(reinterpret_cast<const char*>(reader.descriptor()), base + offset);
@@ -33,21 +41,21 @@ TEST(Descriptor, EveryWordIsZeroBeforeTheFirstEntryCall) {
 
 TEST_F(PluginTest, PluginHalfHoldsItsValues) {
   const PluginDescriptor& d = descriptor();
-  EXPECT_EQ(d.size, 152);
-  EXPECT_STREQ(d.name, "Tarnivel converter");
-  EXPECT_EQ(d.fixed_8, 10);
-  EXPECT_EQ(d.fixed_16, 1);
+  EXPECT_EQ(d.size, kDescriptorSize);
+  EXPECT_STREQ(d.name, CONVERTER_DESCRIPTOR_NAME);
+  EXPECT_EQ(d.fixed_8, kFixed8);
+  EXPECT_EQ(d.fixed_16, kFixed16);
   EXPECT_EQ(memcmp(d.option_names, "E\0RB\0CHB\0COMBS\0\0", 16), 0);
   EXPECT_NE(d.option_values, nullptr);
-  EXPECT_EQ(d.fixed_28, -2);
+  EXPECT_EQ(d.fixed_28, kFixed28);
   EXPECT_EQ(d.option_count, 4);
-  EXPECT_EQ(d.fixed_36, 0);
-  EXPECT_EQ(d.fixed_40, -1);
-  EXPECT_EQ(d.fixed_44, 0);
-  EXPECT_STREQ(d.file_mask, "*.mtff");
-  EXPECT_EQ(d.fixed_52, 1);
-  EXPECT_EQ(d.menu_id, 50);
-  EXPECT_EQ(d.command_count, 2);
+  EXPECT_EQ(d.fixed_36, kFixed36);
+  EXPECT_EQ(d.fixed_40, kFixed40);
+  EXPECT_EQ(d.fixed_44, kFixed44);
+  EXPECT_STREQ(d.file_mask, CONVERTER_FILE_MASK);
+  EXPECT_EQ(d.fixed_52, kFixed52);
+  EXPECT_EQ(d.menu_id, kMenuId);
+  EXPECT_EQ(d.command_count, kCommandCount);
   EXPECT_EQ(d.goto_position, 0u);
   EXPECT_NE(d.get_text, nullptr);
   EXPECT_NE(d.show_options, nullptr);
@@ -67,21 +75,34 @@ TEST_F(PluginTest, PluginHalfHoldsItsValues) {
 
 TEST_F(PluginTest, OptionValuesAreZeroAtLoad) {
   const char* values = descriptor().option_values;
-  for (int i = 0; i < 268; ++i) ASSERT_EQ(values[i], 0) << "byte " << i;
+  for (uint32_t i = 0; i < kOptionValuesSize; ++i) ASSERT_EQ(values[i], 0) << "byte " << i;
 }
 
+// Each entry's handler opens its own command's dialog, captioned with the command's text.
 TEST_F(PluginTest, CommandTableHoldsAboutThenGoTo) {
+  const struct {
+    int32_t command_id;
+    const char* caption;
+  } expected[] = {{kAboutCommandId, CONVERTER_ABOUT_COMMAND},
+                  {kGoToCommandId, CONVERTER_GOTO_COMMAND}};
   const PluginCommand* c = descriptor().commands;
-  EXPECT_EQ(c[0].command_id, 51);
-  EXPECT_EQ(c[1].command_id, 52);
-  EXPECT_NE(c[0].handler, nullptr);
-  EXPECT_NE(c[1].handler, nullptr);
-  EXPECT_NE(c[0].handler, c[1].handler);
+  for (int i = 0; i < kCommandCount; ++i) {
+    SCOPED_TRACE("command table entry " + std::to_string(i));
+    EXPECT_EQ(c[i].command_id, expected[i].command_id);
+    ASSERT_NE(c[i].handler, nullptr);
+    DialogScript script;
+    script.press = DialogPress::kEscapeCommand;
+    DialogRun run = RunDialog(c[i].handler, script);
+    EXPECT_TRUE(run.opened);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.shown.caption, expected[i].caption);
+    EXPECT_EQ(run.result, 0);
+  }
 }
 
 TEST_F(PluginTest, EntryAgainRestoresThePluginHalfAndKeepsTheRest) {
   PluginDescriptor& d = descriptor();
-  const std::vector<uint32_t> before(Words(d), Words(d) + 38);
+  const std::vector<uint32_t> before(Words(d), Words(d) + kDescriptorWords);
 
   // The reader scribbles over its half, the reserved words, goto_position and some plug-in words.
   static const char kOtherDir[] = "C:\\elsewhere";
@@ -108,11 +129,12 @@ TEST_F(PluginTest, EntryAgainRestoresThePluginHalfAndKeepsTheRest) {
 
   // Every word of the plug-in's half is as the first call wrote it.
   const uint32_t* now = Words(d);
-  for (int i = 0; i <= 21; ++i) {
-    if (i == 3 || i == 17) continue;  // reserved_12, goto_position
+  for (int i = 0; i <= WordAt(offsetof(PluginDescriptor, convert)); ++i) {
+    if (i == WordAt(offsetof(PluginDescriptor, reserved_12))) continue;
+    if (i == WordAt(offsetof(PluginDescriptor, goto_position))) continue;
     EXPECT_EQ(now[i], before[i]) << "word at offset " << 4 * i;
   }
-  EXPECT_EQ(d.commands[0].command_id, 51);
+  EXPECT_EQ(d.commands[0].command_id, kAboutCommandId);
   EXPECT_NE(d.commands[1].handler, nullptr);
 }
 

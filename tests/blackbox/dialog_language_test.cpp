@@ -5,21 +5,24 @@
 
 #include <functional>
 
+#include "profile.h"
+#include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/plugin_fixture.h"
+#include "tests/support/text_variants.h"
 #include "tools/reader/process_counts.h"
 
 namespace {
 
 const char kLanguage[] = "Testish";
 
-std::string Translated(const ShownText& t) { return "Testish " + t.text; }
+std::string Translated(const ShownText& t) { return "Testish text " + std::to_string(t.text_id); }
 
 // An entry for every text of every dialog, translated.
 Entries AllEntries() {
   Entries entries;
   for (const DialogKind& kind : AllDialogs()) {
-    for (const ShownText& t : kind.built_in) entries.push_back({t.text_id, Translated(t)});
+    for (const ShownText& t : kind.texts) entries.push_back({t.text_id, Translated(t)});
   }
   return entries;
 }
@@ -47,20 +50,23 @@ class DialogLanguageTest : public PluginTest {
     return run.shown;
   }
 
+  // `from_file[i]` tells whether the i-th text of the dialog comes from the language file; the
+  // others come from the string table.
+  void ExpectTexts(const DialogKind& kind, const DialogSnapshot& shown,
+                   const std::function<bool(size_t)>& from_file) {
+    for (size_t i = 0; i < kind.texts.size(); ++i) {
+      const ShownText& t = kind.texts[i];
+      const std::string built_in = StringTableText(reader.module(), t.text_id);
+      ASSERT_FALSE(built_in.empty()) << "no string-table text " << t.text_id;
+      EXPECT_EQ(ShownTextOf(shown, t.control), from_file(i) ? Translated(t) : built_in)
+          << kind.name << ", control " << t.control;
+    }
+    // The OK buttons are never localised.
+    EXPECT_EQ(ShownTextOf(shown, IDOK), "OK") << kind.name;
+  }
+
   TempLanguageDir dir;
 };
-
-// `from_file[i]` tells whether the i-th text of the dialog comes from the language file.
-void ExpectTexts(const DialogKind& kind, const DialogSnapshot& shown,
-                 const std::function<bool(size_t)>& from_file) {
-  for (size_t i = 0; i < kind.built_in.size(); ++i) {
-    const ShownText& t = kind.built_in[i];
-    EXPECT_EQ(ShownTextOf(shown, t.control), from_file(i) ? Translated(t) : t.text)
-        << kind.name << ", control " << t.control;
-  }
-  // The OK buttons are never localised.
-  EXPECT_EQ(ShownTextOf(shown, IDOK), "OK") << kind.name;
-}
 
 bool Never(size_t) { return false; }
 bool Always(size_t) { return true; }
@@ -72,11 +78,12 @@ TEST_F(DialogLanguageTest, SwitchOffGivesTheStringTableTexts) {
 }
 
 TEST_F(DialogLanguageTest, TemplateTextsThatDifferAreReplacedByTheStringTable) {
+  // The templates say "Example of Combobox:" and "Group of RadioButtons", without the colon.
   DialogSnapshot shown = Open(OptionsDialog());
-  EXPECT_EQ(ShownTextOf(shown, 1101), "Example of ComboBox:");
-  EXPECT_EQ(ShownTextOf(shown, 1102), "Group of RadioButtons:");
+  EXPECT_EQ(ShownTextOf(shown, IDC_OPTIONS_COMBO_LABEL), "Example of ComboBox:");
+  EXPECT_EQ(ShownTextOf(shown, IDC_OPTIONS_RADIO_GROUP), "Group of RadioButtons:");
   // The About text is the one-line title, not the two-line description.
-  EXPECT_EQ(ShownTextOf(Open(AboutDialog()), 1100), "Tarnivel test plugin-converter from Tarnivel");
+  EXPECT_EQ(ShownTextOf(Open(AboutDialog()), IDC_ABOUT_TEXT), CONVERTER_TITLE);
 }
 
 TEST_F(DialogLanguageTest, MatchingFileGivesEveryListedText) {
@@ -86,10 +93,10 @@ TEST_F(DialogLanguageTest, MatchingFileGivesEveryListedText) {
 
   // The edit field and the combo box are not localised: their contents are the options'.
   DialogSnapshot options = Open(OptionsDialog());
-  ASSERT_NE(options.Control(106), nullptr);
-  EXPECT_EQ(options.Control(106)->items,
+  ASSERT_NE(options.Control(IDC_OPTIONS_COMBO), nullptr);
+  EXPECT_EQ(options.Control(IDC_OPTIONS_COMBO)->items,
             (std::vector<std::string>{"String1", "String2", "String3"}));
-  EXPECT_EQ(ShownTextOf(options, 105), "");
+  EXPECT_EQ(ShownTextOf(options, IDC_OPTIONS_EDIT), "");
 }
 
 TEST_F(DialogLanguageTest, AnyNonZeroSwitchTurnsLanguageFilesOn) {
@@ -102,13 +109,18 @@ TEST_F(DialogLanguageTest, NoMatchingFileGivesTheStringTableTexts) {
   struct Case {
     const char* what;
     std::string file;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"no file at all", ""},
       {"another language", LanguageFileText("Otherish", AllEntries())},
-      {"another plug-in's file", LanguageFileText(kLanguage, AllEntries(), "Some other plugin")},
-      {"identity in other letter case",
-       LanguageFileText(kLanguage, AllEntries(), "tarnivel test plugin-converter from tarnivel")},
+      {"another plug-in's file",
+       LanguageFileText(kLanguage, AllEntries(), WithLastByteChanged(CONVERTER_IDENTITY_LINE))},
   };
+  const std::string other_case = SwapLetterCase(CONVERTER_IDENTITY_LINE);
+  if (other_case != CONVERTER_IDENTITY_LINE) {
+    cases.push_back({"identity in the other letter case",
+                     LanguageFileText(kLanguage, AllEntries(), other_case)});
+  }
   reader.use_language_file = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,10 +144,10 @@ TEST_F(DialogLanguageTest, FileWithSomeEntriesGivesThoseAndTheStringTableTheRest
   for (const DialogKind& kind : AllDialogs()) {
     // Texts 0, 2, 4... have entries; text 1 has an empty one, which counts as none.
     Entries entries;
-    for (size_t i = 0; i < kind.built_in.size(); i += 2) {
-      entries.push_back({kind.built_in[i].text_id, Translated(kind.built_in[i])});
+    for (size_t i = 0; i < kind.texts.size(); i += 2) {
+      entries.push_back({kind.texts[i].text_id, Translated(kind.texts[i])});
     }
-    entries.push_back({kind.built_in[1].text_id, ""});
+    entries.push_back({kind.texts[1].text_id, ""});
     ASSERT_TRUE(dir.WriteFile("testish.lng", LanguageFileText(kLanguage, entries)));
     ExpectTexts(kind, Open(kind), [](size_t i) { return i % 2 == 0; });
   }
@@ -224,12 +236,13 @@ TEST_F(DialogLanguageTest, SwitchTurningOnAfterTheStartBringsNoLanguageFile) {
 TEST_F(DialogLanguageTest, LongEntryIsShownCutTo1023Characters) {
   const std::string caption = std::string(1000, 'c') + std::string(500, 'C');
   const std::string text = std::string(1023, 't') + "beyond";
-  ASSERT_TRUE(
-      dir.WriteFile("testish.lng", LanguageFileText(kLanguage, {{1061, caption}, {1011, text}})));
+  ASSERT_TRUE(dir.WriteFile(
+      "testish.lng",
+      LanguageFileText(kLanguage, {{IDS_ABOUT_CAPTION, caption}, {IDS_PLUGIN_TITLE, text}})));
   reader.use_language_file = 1;
   DialogSnapshot shown = Open(AboutDialog());
   EXPECT_EQ(shown.caption, caption.substr(0, 1023));
-  EXPECT_EQ(ShownTextOf(shown, 1100), text.substr(0, 1023));
+  EXPECT_EQ(ShownTextOf(shown, IDC_ABOUT_TEXT), text.substr(0, 1023));
 }
 
 // The reader's directory and language name in a page that raises a guard-page exception at its

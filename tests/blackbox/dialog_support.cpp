@@ -1,5 +1,8 @@
-// The dialogs as the reader opens them, their built-in texts, and language files for them.
+// The dialogs as the reader opens them, the texts they take, and language files for them.
 #include "tests/blackbox/dialog_support.h"
+
+#include "profile.h"
+#include "res/resource.h"
 
 ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id) {
   for (int32_t i = 0; i < d.command_count; ++i) {
@@ -18,14 +21,14 @@ const DialogKind& OptionsDialog() {
       "Options",
       [](PluginDescriptor& d, HWND owner) { return d.show_options(owner); },
       {
-          {kCaption, 1026, "Options"},
-          {1100, 1020, "Example of Edit:"},
-          {1101, 1021, "Example of ComboBox:"},
-          {1102, 1022, "Group of RadioButtons:"},
-          {103, 1023, "Example of RadioButton1"},
-          {104, 1024, "Example of RadioButton2"},
-          {101, 1025, "Example of CheckBox"},
-          {2, 1027, "Cancel"},
+          {kCaption, IDS_OPTIONS_CAPTION},
+          {IDC_OPTIONS_EDIT_LABEL, IDS_OPTIONS_EDIT_LABEL},
+          {IDC_OPTIONS_COMBO_LABEL, IDS_OPTIONS_COMBO_LABEL},
+          {IDC_OPTIONS_RADIO_GROUP, IDS_OPTIONS_RADIO_GROUP},
+          {IDC_OPTIONS_RADIO1, IDS_OPTIONS_RADIO1},
+          {IDC_OPTIONS_RADIO2, IDS_OPTIONS_RADIO2},
+          {IDC_OPTIONS_CHECK, IDS_OPTIONS_CHECK},
+          {IDCANCEL, IDS_CANCEL},
       }};
   return kind;
 }
@@ -33,10 +36,10 @@ const DialogKind& OptionsDialog() {
 const DialogKind& AboutDialog() {
   static const DialogKind kind = {
       "About",
-      [](PluginDescriptor& d, HWND owner) { return OpenCommand(d, 51, owner); },
+      [](PluginDescriptor& d, HWND owner) { return OpenCommand(d, kAboutCommandId, owner); },
       {
-          {kCaption, 1061, "About My test plugin"},
-          {1100, 1011, "Tarnivel test plugin-converter from Tarnivel"},
+          {kCaption, IDS_ABOUT_CAPTION},
+          {IDC_ABOUT_TEXT, IDS_PLUGIN_TITLE},
       }};
   return kind;
 }
@@ -44,19 +47,25 @@ const DialogKind& AboutDialog() {
 const DialogKind& GoToDialog() {
   static const DialogKind kind = {
       "Go-to",
-      [](PluginDescriptor& d, HWND owner) { return OpenCommand(d, 52, owner); },
+      [](PluginDescriptor& d, HWND owner) { return OpenCommand(d, kGoToCommandId, owner); },
       {
-          {kCaption, 1062, "My test goto in text"},
-          {2, 1027, "Cancel"},
-          {1101, 1063, "Goto position"},
-          {101, 1064, "Go to text begin"},
-          {102, 1065, "Go to text middle"},
-          {103, 1066, "Go to text end"},
+          {kCaption, IDS_GOTO_CAPTION},
+          {IDCANCEL, IDS_CANCEL},
+          {IDC_GOTO_GROUP, IDS_GOTO_GROUP},
+          {IDC_GOTO_BEGIN, IDS_GOTO_BEGIN},
+          {IDC_GOTO_MIDDLE, IDS_GOTO_MIDDLE},
+          {IDC_GOTO_END, IDS_GOTO_END},
       }};
   return kind;
 }
 
 std::vector<DialogKind> AllDialogs() { return {OptionsDialog(), AboutDialog(), GoToDialog()}; }
+
+std::string StringTableText(HMODULE module, int text_id) {
+  char text[1024];
+  int length = LoadStringA(module, static_cast<UINT>(text_id), text, sizeof text);
+  return std::string(text, length > 0 ? static_cast<size_t>(length) : 0);
+}
 
 DialogRun RunPluginDialog(PluginDescriptor& d, const DialogKind& kind, const DialogScript& script) {
   return RunDialog([&](HWND owner) { return kind.open(d, owner); }, script);

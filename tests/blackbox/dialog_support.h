@@ -1,5 +1,5 @@
 // What the dialog tests share: the three dialogs opened as the reader opens them, the texts they
-// show in the built-in language, and language files for them.
+// take, and language files for them.
 #ifndef TESTS_BLACKBOX_DIALOG_SUPPORT_H
 #define TESTS_BLACKBOX_DIALOG_SUPPORT_H
 
@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "plugin/descriptor.h"
+#include "profile.h"
 #include "tests/blackbox/language_dir.h"
 #include "tools/reader/dialog_driver.h"
 
-// A text that a dialog shows: the caption (control -1) or a control's text.
+// A text that a dialog takes when it opens: the caption (control -1) or a control's text, and the
+// identifier of the text in the string table and in language files.
 struct ShownText {
   int control;
   int text_id;
-  std::string text;
 };
 
 const int kCaption = -1;
@@ -27,9 +28,8 @@ const int kCaption = -1;
 struct DialogKind {
   const char* name;
   std::function<int32_t(PluginDescriptor&, HWND)> open;
-  // The caption and the localised controls in the order they are set, with the string-table
-  // texts they show.
-  std::vector<ShownText> built_in;
+  // The caption and the localised controls, in the order they are set.
+  std::vector<ShownText> texts;
 };
 
 const DialogKind& OptionsDialog();
@@ -39,6 +39,9 @@ std::vector<DialogKind> AllDialogs();
 
 // The handler of the command `command_id` in the descriptor's command table, or NULL.
 ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id);
+
+// The text `text_id` of `module`'s string table; empty when there is none.
+std::string StringTableText(HMODULE module, int text_id);
 
 // Opens `kind` through `d` and drives it with `script`.
 DialogRun RunPluginDialog(PluginDescriptor& d, const DialogKind& kind, const DialogScript& script);
@@ -50,9 +53,9 @@ std::string ShownTextOf(const DialogSnapshot& s, int control);
 // A language file's entries: text identifier and text.
 typedef std::vector<std::pair<int, std::string>> Entries;
 
-// A language file: the identity line (or `identity`), the language name and the entries, each
-// line ended by CR LF.
+// A language file: the profile's identity line (or `identity`), the language name and the entries,
+// each line ended by CR LF.
 std::string LanguageFileText(const std::string& language, const Entries& entries,
-                             const std::string& identity = kIdentityLine);
+                             const std::string& identity = CONVERTER_IDENTITY_LINE);
 
 #endif

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-const char kIdentityLine[] = "Tarnivel test plugin-converter from Tarnivel";
+#include "profile.h"
 
 std::string LanguageHeader(const std::string& language_name) {
-  return std::string(kIdentityLine) + "\r\n" + language_name + "\r\n";
+  return std::string(CONVERTER_IDENTITY_LINE) + "\r\n" + language_name + "\r\n";
 }
 
 // The "\\?\" form of an ASCII path, so that the wide calls take it beyond MAX_PATH.

@@ -7,10 +7,8 @@
 
 #include <string>
 
-// The identity line of the plug-in's language files.
-extern const char kIdentityLine[];
-
-// The two header lines of a language file for `language_name`, each ended by CR LF.
+// The two header lines of a language file for `language_name`, each ended by CR LF: the profile's
+// identity line and the name.
 std::string LanguageHeader(const std::string& language_name);
 
 class TempLanguageDir {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "options/option_codec.h"
+#include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/plugin_fixture.h"
 
@@ -18,6 +19,9 @@ std::string Stored(const std::string& edit, const std::string& radio, const std:
 }
 
 const std::vector<std::string> kComboItems = {"String1", "String2", "String3"};
+
+const int kEdit = IDC_OPTIONS_EDIT, kCombo = IDC_OPTIONS_COMBO, kCheck = IDC_OPTIONS_CHECK;
+const int kRadio1 = IDC_OPTIONS_RADIO1, kRadio2 = IDC_OPTIONS_RADIO2;
 
 class OptionsDialogTest : public PluginTest {
  protected:
@@ -48,22 +52,22 @@ struct ShownOptions {
 };
 
 void ExpectShown(const DialogSnapshot& s, const ShownOptions& expected) {
-  ASSERT_NE(s.Control(105), nullptr);
-  ASSERT_NE(s.Control(106), nullptr);
-  EXPECT_EQ(s.Control(105)->text, expected.edit);
-  EXPECT_EQ(s.Control(103)->check_state, expected.radio1);
-  EXPECT_EQ(s.Control(104)->check_state, expected.radio2);
-  EXPECT_EQ(s.Control(101)->check_state, expected.check);
-  EXPECT_EQ(s.Control(106)->items, kComboItems);
-  EXPECT_EQ(s.Control(106)->selection, expected.selection);
+  ASSERT_NE(s.Control(kEdit), nullptr);
+  ASSERT_NE(s.Control(kCombo), nullptr);
+  EXPECT_EQ(s.Control(kEdit)->text, expected.edit);
+  EXPECT_EQ(s.Control(kRadio1)->check_state, expected.radio1);
+  EXPECT_EQ(s.Control(kRadio2)->check_state, expected.radio2);
+  EXPECT_EQ(s.Control(kCheck)->check_state, expected.check);
+  EXPECT_EQ(s.Control(kCombo)->items, kComboItems);
+  EXPECT_EQ(s.Control(kCombo)->selection, expected.selection);
 }
 
 TEST_F(OptionsDialogTest, ValuesAtLoadShowTheDefaultsAndOkStoresThem) {
   ASSERT_EQ(Values(), std::string(kOptionValuesSize, '\0'));
   DialogRun run = Run(DialogPress::kOkButton);
   ExpectShown(run.shown, {"", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 0});
-  EXPECT_EQ(run.shown.Control(105)->text_limit, 255);
-  EXPECT_EQ(run.initial_focus_id, 105);  // the first tab stop
+  EXPECT_EQ(run.shown.Control(kEdit)->text_limit, 255);
+  EXPECT_EQ(run.initial_focus_id, kEdit);  // the first tab stop
   EXPECT_TRUE(run.owner_disabled);
   EXPECT_TRUE(run.owner_enabled_after);
 
@@ -76,11 +80,11 @@ TEST_F(OptionsDialogTest, ValuesAtLoadShowTheDefaultsAndOkStoresThem) {
 TEST_F(OptionsDialogTest, ChangesMadeInTheDialogRoundTrip) {
   SetValues(Stored("hello", "1", "ON", "2"));
   DialogRun run = Run(DialogPress::kOkButton, [](HWND dialog) {
-    SetDlgItemTextA(dialog, 105, "");
-    TypeText(dialog, 105, "typed text");
-    ClickButton(dialog, 104);
-    ClickButton(dialog, 101);
-    SendDlgItemMessageA(dialog, 106, CB_SETCURSEL, 1, 0);
+    SetDlgItemTextA(dialog, kEdit, "");
+    TypeText(dialog, kEdit, "typed text");
+    ClickButton(dialog, kRadio2);
+    ClickButton(dialog, kCheck);
+    SendDlgItemMessageA(dialog, kCombo, CB_SETCURSEL, 1, 0);
   });
   ExpectShown(run.shown, {"hello", BST_CHECKED, BST_UNCHECKED, BST_CHECKED, 2});
   ExpectShown(run.before_press, {"typed text", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 1});
@@ -88,7 +92,7 @@ TEST_F(OptionsDialogTest, ChangesMadeInTheDialogRoundTrip) {
   EXPECT_EQ(Values(), Stored("typed text", "2", "OFF", "1"));
 
   // The next opening starts from what was stored, and OK without changes keeps it.
-  DialogRun again = Run(DialogPress::kOkButton, [](HWND dialog) { ClickButton(dialog, 103); });
+  DialogRun again = Run(DialogPress::kOkButton, [](HWND dialog) { ClickButton(dialog, kRadio1); });
   ExpectShown(again.shown, {"typed text", BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, 1});
   EXPECT_EQ(Values(), Stored("typed text", "1", "OFF", "1"));
 }
@@ -123,6 +127,24 @@ TEST_F(OptionsDialogTest, OkWithoutChangesWritesTheStoredForm) {
   }
 }
 
+TEST_F(OptionsDialogTest, OkWithNeitherRadioButtonCheckedKeepsTheStoredChoice) {
+  // Automatic radio buttons keep one checked, so only a program brings this about; the choice
+  // that was stored stays, whichever it was.
+  for (const char* radio : {"1", "2"}) {
+    SCOPED_TRACE(radio);
+    SetValues(Stored("text", radio, "ON", "1"));
+    DialogRun run = Run(DialogPress::kOkButton, [](HWND dialog) {
+      CheckDlgButton(dialog, kRadio1, BST_UNCHECKED);
+      CheckDlgButton(dialog, kRadio2, BST_UNCHECKED);
+    });
+    ASSERT_NE(run.before_press.Control(kRadio1), nullptr);
+    EXPECT_EQ(run.before_press.Control(kRadio1)->check_state, BST_UNCHECKED);
+    EXPECT_EQ(run.before_press.Control(kRadio2)->check_state, BST_UNCHECKED);
+    EXPECT_EQ(run.result, OptionValuesAddress());
+    EXPECT_EQ(Values(), Stored("text", radio, "ON", "1"));
+  }
+}
+
 TEST_F(OptionsDialogTest, EveryOtherWayOutKeepsTheValuesByteForByte) {
   // Fields that a store would rewrite in their stored form ("2", "OFF", "0"), and bytes behind the
   // fourth field that only a stray write would touch.
@@ -135,10 +157,10 @@ TEST_F(OptionsDialogTest, EveryOtherWayOutKeepsTheValuesByteForByte) {
     SCOPED_TRACE(static_cast<int>(press));
     SetValues(before);
     DialogRun run = Run(press, [](HWND dialog) {
-      SetDlgItemTextA(dialog, 105, "changed");
-      ClickButton(dialog, 104);
-      ClickButton(dialog, 101);
-      SendDlgItemMessageA(dialog, 106, CB_SETCURSEL, 0, 0);
+      SetDlgItemTextA(dialog, kEdit, "changed");
+      ClickButton(dialog, kRadio2);
+      ClickButton(dialog, kCheck);
+      SendDlgItemMessageA(dialog, kCombo, CB_SETCURSEL, 0, 0);
     });
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(Values(), before);
@@ -165,15 +187,15 @@ TEST_F(OptionsDialogTest, CommandsWithANotificationCodeAreNotOk) {
 TEST_F(OptionsDialogTest, EditFieldRefusesA256thCharacter) {
   const std::string full(255, 'e');
   SetValues(Stored(full, "2", "OFF", "0"));
-  DialogRun run = Run(DialogPress::kOkButton, [](HWND dialog) { TypeText(dialog, 105, "Z"); });
-  EXPECT_EQ(run.before_press.Control(105)->text, full);
+  DialogRun run = Run(DialogPress::kOkButton, [](HWND dialog) { TypeText(dialog, kEdit, "Z"); });
+  EXPECT_EQ(run.before_press.Control(kEdit)->text, full);
   EXPECT_EQ(Values(), Stored(full, "2", "OFF", "0"));
 
   // Typing into an empty field stops at 255 characters too.
   SetValues(Stored("", "2", "OFF", "0"));
   const std::string typed = std::string(250, 'a') + std::string(50, 'b');
-  run = Run(DialogPress::kOkButton, [&](HWND dialog) { TypeText(dialog, 105, typed); });
-  EXPECT_EQ(run.before_press.Control(105)->text, typed.substr(0, 255));
+  run = Run(DialogPress::kOkButton, [&](HWND dialog) { TypeText(dialog, kEdit, typed); });
+  EXPECT_EQ(run.before_press.Control(kEdit)->text, typed.substr(0, 255));
   EXPECT_EQ(Values(), Stored(typed.substr(0, 255), "2", "OFF", "0"));
 }
 

@@ -11,19 +11,17 @@
 #include <vector>
 
 #include "profile.h"
+#include "res/resource.h"
 #include "tests/blackbox/plugin_fixture.h"
+#include "tests/blackbox/resource_reading.h"
 
 namespace {
-
-const WORD kNeutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
 
 // Predefined window classes, as a template names them by ordinal.
 const uint16_t kButton = 0x0080;
 const uint16_t kEdit = 0x0081;
 const uint16_t kStatic = 0x0082;
 const uint16_t kComboBox = 0x0085;
-
-const char kCopyright[] = "Copyright (C) 2026 the mtffconv authors";
 
 // ---- The expected resources ----
 
@@ -47,58 +45,60 @@ const uint32_t kDialogStyle =
 const uint32_t kChild = WS_CHILD | WS_VISIBLE;
 
 const DialogSpec kDialogs[] = {
-    {510,
+    {IDD_OPTIONS,
      "Options",
      40,
      40,
      352,
      102,
      {
-         {1100, kStatic, "Example of Edit:", 8, 4, 170, 8, kChild | SS_LEFT},
-         {105, kEdit, "", 8, 17, 170, 13,
+         {IDC_OPTIONS_EDIT_LABEL, kStatic, "Example of Edit:", 8, 4, 170, 8, kChild | SS_LEFT},
+         {IDC_OPTIONS_EDIT, kEdit, "", 8, 17, 170, 13,
           kChild | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL},
-         {1101, kStatic, "Example of Combobox:", 191, 4, 98, 8, kChild | SS_LEFT},
-         {106, kComboBox, "ComboBox1", 191, 17, 98, 72,
+         {IDC_OPTIONS_COMBO_LABEL, kStatic, "Example of Combobox:", 191, 4, 98, 8,
+          kChild | SS_LEFT},
+         {IDC_OPTIONS_COMBO, kComboBox, "ComboBox1", 191, 17, 98, 72,
           kChild | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT},
-         {1102, kButton, "Group of RadioButtons", 3, 39, 157, 39, kChild | WS_GROUP | BS_GROUPBOX},
-         {103, kButton, "Example of RadioButton1", 8, 48, 127, 12,
+         {IDC_OPTIONS_RADIO_GROUP, kButton, "Group of RadioButtons", 3, 39, 157, 39,
+          kChild | WS_GROUP | BS_GROUPBOX},
+         {IDC_OPTIONS_RADIO1, kButton, "Example of RadioButton1", 8, 48, 127, 12,
           kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
-         {104, kButton, "Example of RadioButton2", 8, 63, 127, 12,
+         {IDC_OPTIONS_RADIO2, kButton, "Example of RadioButton2", 8, 63, 127, 12,
           kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
-         {101, kButton, "Example of CheckBox", 8, 86, 127, 12,
+         {IDC_OPTIONS_CHECK, kButton, "Example of CheckBox", 8, 86, 127, 12,
           kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
          {IDOK, kButton, "OK", 297, 10, 50, 14,
           kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_CENTER},
          {IDCANCEL, kButton, "Cancel", 297, 32, 50, 14,
           kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER},
      }},
-    {511,
-     "About My test plugin",
+    {IDD_ABOUT,
+     CONVERTER_ABOUT_COMMAND,
      50,
      50,
      160,
      74,
      {
          {IDOK, kButton, "OK", 54, 56, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER},
-         {1100, kStatic, "Tarnivel test plugin-converter from Tarnivel", 6, 6, 150, 42,
-          kChild | SS_LEFT},
+         {IDC_ABOUT_TEXT, kStatic, CONVERTER_TITLE, 6, 6, 150, 42, kChild | SS_LEFT},
      }},
-    {512,
-     "My test goto in text",
+    {IDD_GOTO,
+     CONVERTER_GOTO_COMMAND,
      0,
      0,
      211,
      78,
      {
-         {101, kButton, "Go to text begin", 9, 16, 136, 12,
+         {IDC_GOTO_BEGIN, kButton, "Go to text begin", 9, 16, 136, 12,
           kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
-         {102, kButton, "Go to text middle", 9, 33, 136, 12,
+         {IDC_GOTO_MIDDLE, kButton, "Go to text middle", 9, 33, 136, 12,
           kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
-         {103, kButton, "Go to text end", 9, 50, 136, 12, kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
+         {IDC_GOTO_END, kButton, "Go to text end", 9, 50, 136, 12,
+          kChild | WS_TABSTOP | BS_AUTORADIOBUTTON},
          {IDOK, kButton, "OK", 157, 7, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER},
          {IDCANCEL, kButton, "Cancel", 157, 27, 50, 14,
           kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER},
-         {1101, kButton, "Goto position", 4, 4, 148, 68, kChild | WS_GROUP | BS_GROUPBOX},
+         {IDC_GOTO_GROUP, kButton, "Goto position", 4, 4, 148, 68, kChild | WS_GROUP | BS_GROUPBOX},
      }},
 };
 
@@ -108,29 +108,27 @@ struct StringSpec {
 };
 
 const StringSpec kStrings[] = {
-    {1001, "Message from Tarnivel"},
-    {1002, "!!!"},
-    {1003, "Error during file #1 opening!"},
-    {1011, "Tarnivel test plugin-converter from Tarnivel"},
-    {1012, std::string("Test plugin-converter, template for writing of converters for bookreader "
-                       "Tarnivel.\r\n") +
-               kCopyright},
-    {1013, "My test format files"},
-    {1020, "Example of Edit:"},
-    {1021, "Example of ComboBox:"},
-    {1022, "Group of RadioButtons:"},
-    {1023, "Example of RadioButton1"},
-    {1024, "Example of RadioButton2"},
-    {1025, "Example of CheckBox"},
-    {1026, "Options"},
-    {1027, "Cancel"},
-    {1060, "My test plugin"},
-    {1061, "About My test plugin"},
-    {1062, "My test goto in text"},
-    {1063, "Goto position"},
-    {1064, "Go to text begin"},
-    {1065, "Go to text middle"},
-    {1066, "Go to text end"},
+    {IDS_MESSAGE_TITLE, "Message from Tarnivel"},
+    {IDS_MESSAGE_MARK, "!!!"},
+    {IDS_OPEN_ERROR, "Error during file #1 opening!"},
+    {IDS_PLUGIN_TITLE, CONVERTER_TITLE},
+    {IDS_PLUGIN_DESCRIPTION, std::string(CONVERTER_DESCRIPTION) + "\r\n" + CONVERTER_COPYRIGHT},
+    {IDS_FILE_TYPE, CONVERTER_FILE_TYPE},
+    {IDS_OPTIONS_EDIT_LABEL, "Example of Edit:"},
+    {IDS_OPTIONS_COMBO_LABEL, "Example of ComboBox:"},
+    {IDS_OPTIONS_RADIO_GROUP, "Group of RadioButtons:"},
+    {IDS_OPTIONS_RADIO1, "Example of RadioButton1"},
+    {IDS_OPTIONS_RADIO2, "Example of RadioButton2"},
+    {IDS_OPTIONS_CHECK, "Example of CheckBox"},
+    {IDS_OPTIONS_CAPTION, "Options"},
+    {IDS_CANCEL, "Cancel"},
+    {IDS_MENU, CONVERTER_MENU},
+    {IDS_ABOUT_CAPTION, CONVERTER_ABOUT_COMMAND},
+    {IDS_GOTO_CAPTION, CONVERTER_GOTO_COMMAND},
+    {IDS_GOTO_GROUP, "Goto position"},
+    {IDS_GOTO_BEGIN, "Go to text begin"},
+    {IDS_GOTO_MIDDLE, "Go to text middle"},
+    {IDS_GOTO_END, "Go to text end"},
 };
 
 struct VersionString {
@@ -139,34 +137,16 @@ struct VersionString {
 };
 
 const VersionString kVersionStrings[] = {
-    {"Comments", "https://tarnivel.example/"},
-    {"FileDescription", "Tarnivel test plugin"},
-    {"FileVersion", "1.3 Alpha"},
-    {"InternalName", "Tarnivel test plugin"},
-    {"LegalCopyright", kCopyright},
-    {"OriginalFilename", CONVERTER_DLL_NAME},
-    {"ProductName", CONVERTER_DLL_NAME},
-    {"ProductVersion", "1.3 Alpha"},
+    {"Comments", CONVERTER_COMMENTS},        {"FileDescription", CONVERTER_FILE_DESCRIPTION},
+    {"FileVersion", CONVERTER_VERSION_TEXT}, {"InternalName", CONVERTER_FILE_DESCRIPTION},
+    {"LegalCopyright", CONVERTER_COPYRIGHT}, {"OriginalFilename", CONVERTER_DLL_NAME},
+    {"ProductName", CONVERTER_DLL_NAME},     {"ProductVersion", CONVERTER_VERSION_TEXT},
 };
+
+// The four numbers of the version, as the profile gives them.
+const uint16_t kVersion[4] = {CONVERTER_VERSION};
 
 // ---- Reading resources ----
-
-// A resource's bytes in the loaded module, looked up under the neutral language only.
-struct ResourceBytes {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-};
-
-ResourceBytes FindNeutral(HMODULE module, LPCSTR type, WORD id) {
-  ResourceBytes bytes;
-  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), kNeutral);
-  if (found == NULL) return bytes;
-  HGLOBAL loaded = LoadResource(module, found);
-  if (loaded == NULL) return bytes;
-  bytes.data = static_cast<const uint8_t*>(LockResource(loaded));
-  bytes.size = SizeofResource(module, found);
-  return bytes;
-}
 
 // Every (type, name, language) of the module; integer types and names only, a named one is
 // recorded as 0xFFFF so that it shows as a stray.
@@ -199,150 +179,6 @@ std::set<ResourceKey> AllResources(HMODULE module) {
 }
 
 // ---- Dialog templates ----
-
-// A name-or-ordinal field of a template: none, an ordinal, or a text.
-struct Field {
-  enum Kind { kNone, kOrdinal, kText } kind = kNone;
-  uint16_t ordinal = 0;
-  std::string text;
-
-  static Field None() { return Field(); }
-  static Field Ordinal(uint16_t n) {
-    Field f;
-    f.kind = kOrdinal;
-    f.ordinal = n;
-    return f;
-  }
-  static Field Text(const std::string& s) {
-    Field f;
-    f.kind = kText;
-    f.text = s;
-    return f;
-  }
-  bool operator==(const Field& o) const {
-    return kind == o.kind && ordinal == o.ordinal && text == o.text;
-  }
-};
-
-std::ostream& operator<<(std::ostream& os, const Field& f) {
-  if (f.kind == Field::kNone) return os << "(none)";
-  if (f.kind == Field::kOrdinal) return os << "ordinal 0x" << std::hex << f.ordinal << std::dec;
-  return os << '"' << f.text << '"';
-}
-
-// Reads little-endian words from a resource, never past its end; a read that would go past it
-// yields 0 and marks the reader as overrun.
-class TemplateReader {
- public:
-  TemplateReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-  bool overrun() const { return overrun_; }
-  size_t offset() const { return offset_; }
-
-  uint16_t Word() {
-    if (offset_ + 2 > size_) {
-      overrun_ = true;
-      return 0;
-    }
-    uint16_t w = static_cast<uint16_t>(data_[offset_] | data_[offset_ + 1] << 8);
-    offset_ += 2;
-    return w;
-  }
-  int16_t Short() { return static_cast<int16_t>(Word()); }
-  uint32_t Dword() {
-    uint32_t low = Word();
-    return low | static_cast<uint32_t>(Word()) << 16;
-  }
-  void AlignDword() { offset_ = (offset_ + 3) & ~static_cast<size_t>(3); }
-  void Skip(size_t bytes) { offset_ += bytes; }
-
-  // A NUL-terminated UTF-16 text; characters beyond 7-bit ASCII become '?', which no expected
-  // text holds.
-  std::string Text() {
-    std::string s;
-    for (uint16_t c = Word(); c != 0 && !overrun_; c = Word())
-      s += c < 0x80 ? static_cast<char>(c) : '?';
-    return s;
-  }
-  Field NameOrOrdinal() {
-    uint16_t first = Word();
-    if (first == 0) return Field::None();
-    if (first == 0xFFFF) return Field::Ordinal(Word());
-    offset_ -= 2;
-    return Field::Text(Text());
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t offset_ = 0;
-  bool overrun_ = false;
-};
-
-struct ParsedControl {
-  uint32_t style, exstyle;
-  int16_t x, y, cx, cy;
-  uint16_t id;
-  Field window_class, text;
-  uint16_t creation_data_size;
-};
-
-struct ParsedDialog {
-  bool extended;  // DLGTEMPLATEEX, which is not parsed further
-  uint32_t style, exstyle;
-  uint16_t control_count;
-  int16_t x, y, cx, cy;
-  Field menu, window_class, caption;
-  uint16_t point_size;
-  Field face;
-  std::vector<ParsedControl> controls;
-  size_t end;    // offset after the last control
-  bool overrun;  // some field lay past the resource's end
-};
-
-ParsedControl ParseControl(TemplateReader& r) {
-  ParsedControl c;
-  r.AlignDword();
-  c.style = r.Dword();
-  c.exstyle = r.Dword();
-  c.x = r.Short();
-  c.y = r.Short();
-  c.cx = r.Short();
-  c.cy = r.Short();
-  c.id = r.Word();
-  c.window_class = r.NameOrOrdinal();
-  c.text = r.NameOrOrdinal();
-  c.creation_data_size = r.Word();
-  r.Skip(c.creation_data_size);
-  return c;
-}
-
-// The standard layout: DLGTEMPLATE, menu, class, caption, and with DS_SETFONT the point size and
-// face; then each DLGITEMTEMPLATE on a DWORD boundary with its class, text and creation data.
-ParsedDialog ParseDialog(const ResourceBytes& bytes) {
-  ParsedDialog d = ParsedDialog();
-  TemplateReader r(bytes.data, bytes.size);
-  d.style = r.Dword();
-  d.extended = (d.style & 0xFFFF) == 1 && (d.style >> 16) == 0xFFFF;
-  if (d.extended) return d;
-  d.exstyle = r.Dword();
-  d.control_count = r.Word();
-  d.x = r.Short();
-  d.y = r.Short();
-  d.cx = r.Short();
-  d.cy = r.Short();
-  d.menu = r.NameOrOrdinal();
-  d.window_class = r.NameOrOrdinal();
-  d.caption = r.NameOrOrdinal();
-  if (d.style & DS_SETFONT) {
-    d.point_size = r.Word();
-    d.face = Field::Text(r.Text());
-  }
-  for (int i = 0; i < d.control_count && !r.overrun(); ++i) d.controls.push_back(ParseControl(r));
-  d.end = r.offset();
-  d.overrun = r.overrun();
-  return d;
-}
 
 void ExpectControl(const ParsedControl& got, const ControlSpec& want) {
   EXPECT_EQ(got.id, want.id);
@@ -403,15 +239,6 @@ std::vector<std::string> ChildKeys(const VersionNode& node) {
   std::vector<std::string> keys;
   for (const VersionNode& child : node.children) keys.push_back(child.key);
   return keys;
-}
-
-// The whole block as GetFileVersionInfoA gives it for the DLL's file.
-std::vector<char> FileVersionInfo() {
-  DWORD ignored = 0;
-  DWORD size = GetFileVersionInfoSizeA(PluginPath().c_str(), &ignored);
-  std::vector<char> info(size);
-  if (size == 0 || !GetFileVersionInfoA(PluginPath().c_str(), 0, size, info.data())) info.clear();
-  return info;
 }
 
 // ---- Tests ----
@@ -502,10 +329,12 @@ TEST(Version, FileVersionInfoReportsTheVersionStringsAndTranslation) {
   ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
   const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
   EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010003u);  // 1.3
-  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000000u);  // .0.0
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010003u);
-  EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u);
+  const DWORD version_ms = static_cast<DWORD>(kVersion[0]) << 16 | kVersion[1];
+  const DWORD version_ls = static_cast<DWORD>(kVersion[2]) << 16 | kVersion[3];
+  EXPECT_EQ(fixed->dwFileVersionMS, version_ms);
+  EXPECT_EQ(fixed->dwFileVersionLS, version_ls);
+  EXPECT_EQ(fixed->dwProductVersionMS, version_ms);
+  EXPECT_EQ(fixed->dwProductVersionLS, version_ls);
   EXPECT_EQ(fixed->dwFileFlagsMask, 0u);
   EXPECT_EQ(fixed->dwFileFlags, 0u);
   EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
@@ -538,7 +367,7 @@ TEST_F(PluginTest, StringTableHoldsEveryTextAndNothingElse) {
     EXPECT_EQ(buffer[length > 0 ? length : 0], '\0') << "string " << s.id;
   }
   // Every other identifier of the blocks that hold them is empty.
-  for (UINT id = 1001 / 16 * 16; id < 1067 / 16 * 16 + 16; ++id) {
+  for (UINT id = IDS_MESSAGE_TITLE / 16 * 16; id < IDS_GOTO_END / 16 * 16 + 16; ++id) {
     if (listed.count(id)) continue;
     EXPECT_EQ(LoadStringA(reader.module(), id, buffer, sizeof buffer), 0) << "string " << id;
   }

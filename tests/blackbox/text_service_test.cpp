@@ -2,37 +2,41 @@
 // buffer, and no growth of handles or memory over many calls.
 #include <string.h>
 
+#include "profile.h"
 #include "tests/blackbox/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
 #include "tools/reader/process_counts.h"
 
 namespace {
 
-const char kDescriptionFirstLine[] =
-    "Test plugin-converter, template for writing of converters for bookreader Tarnivel.";
-
 struct Served {
   int32_t id;
-  const char* table_text;  // the string table's text; for id 2 only its first line
-  const char* entry;       // the language file's entry for id + 1010
+  const char* table_text;  // the string table's text
+  const char* value;       // the language file's entry for the text, as written there
   const char* entry_text;  // what that entry gives
 };
 
 const Served kServed[] = {
-    {1, "Tarnivel test plugin-converter from Tarnivel", "1011=Title", "Title"},
-    {2, kDescriptionFirstLine, "1012=Line one\\r\\nLine two", "Line one\r\nLine two"},
-    {3, "My test format files", "1013=Format", "Format"},
-    {50, "My test plugin", "1060=Menu", "Menu"},
-    {51, "About My test plugin", "1061=About", "About"},
-    {52, "My test goto in text", "1062=Go to", "Go to"},
+    {kTextTitle, CONVERTER_TITLE, "Title", "Title"},
+    {kTextDescription, CONVERTER_DESCRIPTION_TEXT, "Line one\\r\\nLine two",
+     "Line one\r\nLine two"},
+    {kTextFileType, CONVERTER_FILE_TYPE, "Format", "Format"},
+    {kMenuId, CONVERTER_MENU, "Menu", "Menu"},
+    {kAboutCommandId, CONVERTER_ABOUT_COMMAND, "About", "About"},
+    {kGoToCommandId, CONVERTER_GOTO_COMMAND, "Go to", "Go to"},
 };
+
+// A language file's line for text number `id`, without its line end.
+std::string Entry(int32_t id, const std::string& value) {
+  return std::to_string(id + kTextIdOffset) + "=" + value;
+}
 
 class TextServiceTest : public PluginTest {
  protected:
   void SetUp() override {
     PluginTest::SetUp();
     std::string file = LanguageHeader("Russian");
-    for (const Served& s : kServed) file += std::string(s.entry) + "\r\n";
+    for (const Served& s : kServed) file += Entry(s.id, s.value) + "\r\n";
     ASSERT_TRUE(dir.WriteFile("ru.lng", file));
     reader.language_dir = dir.path();
     reader.language_name = "Russian";
@@ -59,7 +63,9 @@ class TextServiceTest : public PluginTest {
 };
 
 TEST_F(TextServiceTest, OtherNumbersAreNotServed) {
-  for (int32_t id : {0, 4, 49, 53, -1, 1011, 1060, INT32_MIN}) {
+  // Next to the served numbers, and their text identifiers.
+  for (int32_t id : {0, kTextFileType + 1, kMenuId - 1, kGoToCommandId + 1, -1,
+                     kTextTitle + kTextIdOffset, kMenuId + kTextIdOffset, INT32_MIN}) {
     for (int32_t use : {0, 1}) {
       int32_t stored = -1;
       EXPECT_EQ(Text(use, id, 16, &stored), "") << "id " << id;
@@ -69,58 +75,59 @@ TEST_F(TextServiceTest, OtherNumbersAreNotServed) {
 }
 
 TEST_F(TextServiceTest, SwitchOffGivesStringTableTexts) {
-  for (const Served& s : kServed) {
-    std::string text = Text(0, s.id);
-    if (s.id == 2) {
-      // Two lines: the description, then CR LF and the copyright line.
-      ASSERT_EQ(text.compare(0, strlen(s.table_text) + 2, std::string(s.table_text) + "\r\n"), 0);
-      std::string second = text.substr(strlen(s.table_text) + 2);
-      EXPECT_FALSE(second.empty());
-      EXPECT_EQ(second.find_first_of("\r\n"), std::string::npos);
-    } else {
-      EXPECT_EQ(text, s.table_text) << "id " << s.id;
-    }
-  }
+  // The description is two lines: the description itself, then CR LF and the copyright line.
+  for (const Served& s : kServed) EXPECT_EQ(Text(0, s.id), s.table_text) << "id " << s.id;
 }
 
 TEST_F(TextServiceTest, SwitchOnGivesTheMatchingFilesEntries) {
   for (const Served& s : kServed) EXPECT_EQ(Text(1, s.id), s.entry_text) << "id " << s.id;
   // Any non-zero value switches language files on.
-  EXPECT_EQ(Text(-7, 50), "Menu");
+  EXPECT_EQ(Text(-7, kMenuId), "Menu");
 }
 
 TEST_F(TextServiceTest, MissingOrEmptyEntriesFallBack) {
-  ASSERT_TRUE(dir.WriteFile("ru.lng", LanguageHeader("Russian") + "1013=\r\n1061=About\r\n"));
-  EXPECT_EQ(Text(1, 3), "My test format files") << "empty entry";
-  EXPECT_EQ(Text(1, 50), "My test plugin") << "no entry";
-  EXPECT_EQ(Text(1, 51), "About");
+  ASSERT_TRUE(dir.WriteFile("ru.lng", LanguageHeader("Russian") + Entry(kTextFileType, "") +
+                                          "\r\n" + Entry(kAboutCommandId, "About") + "\r\n"));
+  EXPECT_EQ(Text(1, kTextFileType), CONVERTER_FILE_TYPE) << "empty entry";
+  EXPECT_EQ(Text(1, kMenuId), CONVERTER_MENU) << "no entry";
+  EXPECT_EQ(Text(1, kAboutCommandId), "About");
 }
 
 TEST_F(TextServiceTest, TextsAreCutToTheBuffer) {
-  EXPECT_EQ(Text(0, 1, 5), "Tarn");
-  EXPECT_EQ(Text(1, 50, 3), "Me");
+  EXPECT_EQ(Text(0, kTextTitle, 5), std::string(CONVERTER_TITLE).substr(0, 4));
+  EXPECT_EQ(Text(1, kMenuId, 3), "Me");
   // A line break that does not fit whole is left out of a language entry.
-  EXPECT_EQ(Text(1, 2, 10), "Line one");
-  EXPECT_EQ(Text(1, 2, 11), "Line one\r\n");
-  EXPECT_EQ(Text(1, 2, 13), "Line one\r\nL");
+  EXPECT_EQ(Text(1, kTextDescription, 10), "Line one");
+  EXPECT_EQ(Text(1, kTextDescription, 11), "Line one\r\n");
+  EXPECT_EQ(Text(1, kTextDescription, 13), "Line one\r\nL");
   for (int32_t use : {0, 1}) {
     int32_t stored = -1;
-    EXPECT_EQ(Text(use, 1, 1, &stored), "");
+    EXPECT_EQ(Text(use, kTextTitle, 1, &stored), "");
     EXPECT_EQ(stored, 0);
   }
 }
 
 TEST_F(TextServiceTest, ManyCallsGrowNeitherHandlesNorMemory) {
-  // Calls that take the file, and calls that read every file and pass it over.
+  // Every way to an answer, each for every number: the file's entry; the string table behind a
+  // file with some entries, an empty one among them; behind files that are all passed over, of
+  // other languages and of another plug-in; and with the switch off.
+  ASSERT_TRUE(dir.WriteFile("partial.lng", LanguageHeader("Partial") + Entry(kTextTitle, "Title") +
+                                               "\r\n" + Entry(kTextFileType, "") + "\r\n"));
+  ASSERT_TRUE(
+      dir.WriteFile("foreign.lng", "Another plugin\r\nKlingon\r\n" + Entry(kMenuId, "x") + "\r\n"));
+  const struct {
+    int32_t use_language_file;
+    const char* language_name;
+  } sources[] = {{1, "Russian"}, {1, "Partial"}, {1, "Klingon"}, {0, "Russian"}};
   auto calls = [&](int count) {
     for (int i = 0; i < count; ++i) {
-      reader.language_name = i % 2 == 0 ? "Russian" : "Klingon";
+      const auto& source = sources[i / 6 % 4];
+      reader.language_name = source.language_name;
       reader.FillReaderHalf();
       char out[64];
-      descriptor().get_text(1, 0, kServed[i % 6].id, out, sizeof out);
+      descriptor().get_text(source.use_language_file, 0, kServed[i % 6].id, out, sizeof out);
     }
   };
-  ASSERT_TRUE(dir.WriteFile("foreign.lng", "Another plugin\r\nKlingon\r\n1060=x\r\n"));
   calls(50);
   ProcessCounts before = TakeProcessCounts();
   calls(2000);

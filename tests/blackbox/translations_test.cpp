@@ -1,94 +1,135 @@
-// The translations that ship with the plug-in: well-formed language files with every text the
-// plug-in asks for, and taken by the plug-in for their languages. They are copied beside the test
-// program at build time.
+// The translations that ship with the plug-in, as copied beside the test program at build time:
+// each carries the profile's identity line, so that the plug-in takes it, is a well-formed language
+// file with every text the plug-in asks for, and gives its entries for its language.
 #include <stdlib.h>
-#include <string.h>
+#include <windows.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
-#include "tests/blackbox/language_dir.h"
+#include "profile.h"
+#include "res/resource.h"
 #include "tests/blackbox/plugin_fixture.h"
 
 namespace {
 
-struct Translation {
-  const char* file;
-  const char* language_name;
-  const char* menu_text;  // entry 1060 in the file's code page
+struct ShippedFile {
+  std::string name;
+  std::string bytes;
 };
 
-const Translation kTranslations[] = {
-    // "Мой тестовый плагин" in code page 1251.
-    {"russian.lng", "Russian",
-     "\xCC\xEE\xE9 \xF2\xE5\xF1\xF2\xEE\xE2\xFB\xE9 \xEF\xEB\xE0\xE3\xE8\xED"},
-    {"german.lng", "German", "Mein Test-Plugin"},
-};
+std::string ShippedDir() { return PathBesideProgram("languages"); }
 
-std::string ReadShipped(const char* file) {
-  std::ifstream in(PathBesideProgram("languages\\") + file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+// Every shipped language file. A file that is added later is checked without a change here.
+std::vector<ShippedFile> ShippedFiles() {
+  std::vector<ShippedFile> files;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((ShippedDir() + "\\*.lng").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return files;
+  do {
+    std::ifstream in(ShippedDir() + "\\" + entry.cFileName, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files.push_back({entry.cFileName, bytes.str()});
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+  return files;
+}
+
+// The file's lines, each without its CR LF; `ends_well` turns false when a line ends otherwise.
+std::vector<std::string> Lines(const std::string& bytes, bool* ends_well) {
+  std::vector<std::string> lines;
+  *ends_well = true;
+  for (size_t begin = 0; begin < bytes.size();) {
+    size_t end = bytes.find("\r\n", begin);
+    if (end == std::string::npos) {
+      *ends_well = false;
+      end = bytes.size();
+    }
+    lines.push_back(bytes.substr(begin, end - begin));
+    if (lines.back().find_first_of("\r\n") != std::string::npos) *ends_well = false;
+    begin = end + 2;
+  }
+  return lines;
+}
+
+// The text that the file's first entry for `text_id` gives: line breaks written as the four
+// characters \r\n become CR LF. Empty when there is no entry.
+std::string EntryText(const std::vector<std::string>& lines, int text_id) {
+  const std::string key = std::to_string(text_id) + "=";
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].compare(0, key.size(), key) != 0) continue;
+    std::string text = lines[i].substr(key.size());
+    for (size_t at = text.find("\\r\\n"); at != std::string::npos; at = text.find("\\r\\n", at))
+      text.replace(at, 4, "\r\n");
+    return text;
+  }
+  return "";
+}
+
+TEST(Translations, CarryTheProfilesIdentityLine) {
+  const std::vector<ShippedFile> files = ShippedFiles();
+  ASSERT_FALSE(files.empty()) << "no language file in " << ShippedDir();
+  for (const ShippedFile& f : files) {
+    bool ends_well = false;
+    std::vector<std::string> lines = Lines(f.bytes, &ends_well);
+    EXPECT_TRUE(ends_well) << "languages/" << f.name << ": every line must end with CR LF";
+    const std::string first = lines.empty() ? "" : lines[0];
+    EXPECT_EQ(first, CONVERTER_IDENTITY_LINE)
+        << "languages/" << f.name << " begins with \"" << first
+        << "\", but the profile's identity line is \"" << CONVERTER_IDENTITY_LINE
+        << "\": the plug-in passes the file over. Give it the profile's line (converter.cmake).";
+  }
 }
 
 TEST(Translations, AreCompleteLanguageFiles) {
   std::set<int> wanted;
-  for (int id = 1011; id <= 1013; ++id) wanted.insert(id);
-  for (int id = 1020; id <= 1027; ++id) wanted.insert(id);
-  for (int id = 1060; id <= 1066; ++id) wanted.insert(id);
+  for (int id = IDS_PLUGIN_TITLE; id <= IDS_FILE_TYPE; ++id) wanted.insert(id);
+  for (int id = IDS_OPTIONS_EDIT_LABEL; id <= IDS_CANCEL; ++id) wanted.insert(id);
+  for (int id = IDS_MENU; id <= IDS_GOTO_END; ++id) wanted.insert(id);
 
-  for (const Translation& t : kTranslations) {
-    std::string text = ReadShipped(t.file);
-    ASSERT_FALSE(text.empty()) << t.file;
-    EXPECT_EQ(text.find('\0'), std::string::npos) << t.file;
+  for (const ShippedFile& f : ShippedFiles()) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(f.bytes.find('\0'), std::string::npos);
+    bool ends_well = false;
+    std::vector<std::string> lines = Lines(f.bytes, &ends_well);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_FALSE(lines[1].empty()) << "the language name";
     std::set<int> found;
-    size_t line_number = 0;
-    for (size_t begin = 0; begin < text.size(); ++line_number) {
-      size_t end = text.find("\r\n", begin);
-      ASSERT_NE(end, std::string::npos) << t.file << ": every line ends with CR LF";
-      std::string line = text.substr(begin, end - begin);
-      begin = end + 2;
-      EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << t.file << ": bare CR or LF";
-      if (line_number == 0) {
-        EXPECT_EQ(line, kIdentityLine) << t.file << ": no byte-order mark, the identity line";
-      } else if (line_number == 1) {
-        EXPECT_EQ(line, t.language_name) << t.file;
-      } else {
-        size_t equals = line.find('=');
-        ASSERT_NE(equals, std::string::npos) << t.file << ": " << line;
-        int id = atoi(line.substr(0, equals).c_str());
-        EXPECT_TRUE(wanted.count(id)) << t.file << ": " << line;
-        EXPECT_TRUE(found.insert(id).second) << t.file << ": twice: " << id;
-        EXPECT_GT(line.size(), equals + 1) << t.file << ": empty entry " << id;
-        if (id == 1012) {
-          EXPECT_NE(line.find("\\r\\n"), std::string::npos) << t.file;
-        }
+    for (size_t i = 2; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      size_t equals = line.find('=');
+      ASSERT_NE(equals, std::string::npos) << line;
+      int id = atoi(line.substr(0, equals).c_str());
+      EXPECT_TRUE(wanted.count(id)) << line;
+      EXPECT_TRUE(found.insert(id).second) << "twice: " << id;
+      EXPECT_GT(line.size(), equals + 1) << "empty entry " << id;
+      if (id == IDS_PLUGIN_DESCRIPTION) {
+        EXPECT_NE(line.find("\\r\\n"), std::string::npos) << "the description has two lines";
       }
     }
-    EXPECT_EQ(found, wanted) << t.file;
+    EXPECT_EQ(found, wanted);
   }
 }
 
 TEST_F(PluginTest, TranslationsAreTakenForTheirLanguages) {
-  for (const Translation& t : kTranslations) {
-    reader.language_dir = PathBesideProgram("languages");
-    reader.language_name = t.language_name;
+  const int32_t served[] = {kTextTitle, kTextDescription, kTextFileType,
+                            kMenuId,    kAboutCommandId,  kGoToCommandId};
+  for (const ShippedFile& f : ShippedFiles()) {
+    bool ends_well = false;
+    std::vector<std::string> lines = Lines(f.bytes, &ends_well);
+    ASSERT_GE(lines.size(), 2u) << f.name;
+    reader.language_dir = ShippedDir();
+    reader.language_name = lines[1];
     reader.FillReaderHalf();
-    for (int32_t id : {1, 2, 3, 50, 51, 52}) {
-      char from_table[1024];
+    for (int32_t id : served) {
       char translated[1024];
-      descriptor().get_text(0, 0, id, from_table, sizeof from_table);
       int32_t stored = descriptor().get_text(1, 0, id, translated, sizeof translated);
-      EXPECT_GT(stored, 0) << t.file << " id " << id;
-      EXPECT_STRNE(translated, from_table) << t.file << " id " << id;
-      if (id == 2) {
-        EXPECT_NE(strstr(translated, "\r\n"), nullptr) << t.file;
-      }
-      if (id == 50) {
-        EXPECT_STREQ(translated, t.menu_text) << t.file;
-      }
+      EXPECT_EQ(std::string(translated, static_cast<size_t>(stored)),
+                EntryText(lines, id + kTextIdOffset))
+          << f.name << " id " << id;
     }
   }
 }

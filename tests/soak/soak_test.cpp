@@ -10,6 +10,7 @@
 #include <string>
 
 #include "profile.h"
+#include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/language_dir.h"
 #include "tools/reader/process_counts.h"
@@ -22,24 +23,51 @@ const uint32_t kHandleMargin = 4;
 const uint64_t kHeapByteMargin = 16 * 1024;
 const int kWarmUpCalls = 50;
 
-const char kLanguage[] = "Soakish";
-
-// The text that the soak's language file gives for `text_id`.
+// The text that the soak's language files give for `text_id`.
 std::string SoakText(int text_id) { return "Soak text " + std::to_string(text_id); }
+
+// Where the texts come from in turn, so that every path of the language search and of the string
+// table's fallback is taken again and again.
+enum Source {
+  kFullFile,     // a file with every text
+  kSomeEntries,  // a file with the entries of odd identifiers only, and empty ones for the rest
+  kNoFile,       // files for other languages only
+  kSwitchOff,    // the reader's switch off
+  kSourceCount
+};
 
 class SoakTest : public testing::Test {
  protected:
   void SetUp() override {
-    Entries entries;
-    for (int id = 1011; id <= 1013; ++id) entries.push_back({id, SoakText(id)});
-    for (int id = 1020; id <= 1027; ++id) entries.push_back({id, SoakText(id)});
-    for (int id = 1060; id <= 1066; ++id) entries.push_back({id, SoakText(id)});
-    ASSERT_TRUE(dir_.WriteFile("soak.lng", LanguageFileText(kLanguage, entries)));
+    Entries all;
+    Entries some;
+    for (int range : {0, 1, 2}) {
+      const int first[] = {IDS_PLUGIN_TITLE, IDS_OPTIONS_EDIT_LABEL, IDS_MENU};
+      const int last[] = {IDS_FILE_TYPE, IDS_CANCEL, IDS_GOTO_END};
+      for (int id = first[range]; id <= last[range]; ++id) {
+        all.push_back({id, SoakText(id)});
+        some.push_back({id, id % 2 == 1 ? SoakText(id) : ""});
+      }
+    }
+    ASSERT_TRUE(dir_.WriteFile("all.lng", LanguageFileText("Soakish", all)));
+    ASSERT_TRUE(dir_.WriteFile("some.lng", LanguageFileText("Partish", some)));
     reader_.language_dir = dir_.path();
-    reader_.language_name = kLanguage;
-    reader_.use_language_file = 1;
     reader_.record_texts = false;
     ASSERT_TRUE(reader_.Load(PathBesideProgram(CONVERTER_DLL_NAME))) << reader_.error();
+  }
+
+  // Sets the reader's language for `source`.
+  void Use(Source source) {
+    const char* const names[] = {"Soakish", "Partish", "Otherish", "Soakish"};
+    reader_.language_name = names[source];
+    reader_.use_language_file = source == kSwitchOff ? 0 : 1;
+    reader_.FillReaderHalf();
+  }
+
+  // The text that `text_id` has under `source`.
+  std::string Expected(Source source, int text_id) {
+    bool from_file = source == kFullFile || (source == kSomeEntries && text_id % 2 == 1);
+    return from_file ? SoakText(text_id) : StringTableText(reader_.module(), text_id);
   }
 
   // Runs `step` kWarmUpCalls times, takes the counts, runs it `calls` times more and checks that
@@ -64,14 +92,23 @@ class SoakTest : public testing::Test {
   StandInReader reader_;
 };
 
-TEST_F(SoakTest, TextServiceWithALanguageFile) {
-  const int32_t numbers[] = {1, 2, 3, 50, 51, 52};
+TEST_F(SoakTest, TextService) {
+  const int32_t numbers[] = {kTextTitle, kTextDescription, kTextFileType,
+                             kMenuId,    kAboutCommandId,  kGoToCommandId};
+  // Worked out before the counts are taken: every number under every source.
+  std::string expected[kSourceCount][6];
+  for (int source = 0; source < kSourceCount; ++source) {
+    for (int n = 0; n < 6; ++n) {
+      expected[source][n] = Expected(static_cast<Source>(source), numbers[n] + kTextIdOffset);
+    }
+  }
   PluginDescriptor& d = *reader_.descriptor();
   Soak("get_text", 20000, [&](int i) {
-    int32_t number = numbers[i % 6];
-    char out[128];
-    int32_t length = d.get_text(1, 0, number, out, sizeof out);
-    ASSERT_EQ(std::string(out, static_cast<size_t>(length)), SoakText(number + 1010));
+    Source source = static_cast<Source>(i / 6 % kSourceCount);
+    Use(source);
+    char out[256];
+    int32_t length = d.get_text(reader_.use_language_file, 0, numbers[i % 6], out, sizeof out);
+    ASSERT_EQ(std::string(out, static_cast<size_t>(length)), expected[source][i % 6]);
   });
 }
 
@@ -83,11 +120,12 @@ TEST_F(SoakTest, Conversions) {
     uint32_t tab_width;
     int32_t result;
   } documents[] = {
-      {std::string("//mtff//Line\tone\r\n\0two\t\t", 25) + std::string(3000, 'x'), 4, 0},
-      {"//mtff//", 4, 0},
-      {"<html>not a test document</html>", 4, 1},
-      {"//mtff//\t\t", 0xFFFFFFFFu, 2},
-      {"//mtff//a\tb", 0x7FFFFFF0u, 2},
+      {CONVERTER_SIGNATURE + std::string("Line\tone\r\n\0two\t\t", 17) + std::string(3000, 'x'), 4,
+       kConverted},
+      {CONVERTER_SIGNATURE, 4, kConverted},
+      {"\x01" CONVERTER_SIGNATURE "<html>not a test document</html>", 4, kNotThisFormat},
+      {CONVERTER_SIGNATURE "\t\t", 0xFFFFFFFFu, kOutOfMemory},
+      {CONVERTER_SIGNATURE "a\tb", 0x7FFFFFF0u, kOutOfMemory},
   };
   Soak("conversions", 5000, [&](int i) {
     const Document& doc = documents[i % 5];
@@ -104,6 +142,8 @@ TEST_F(SoakTest, DialogOpenings) {
   PluginDescriptor& d = *reader_.descriptor();
   Soak("dialog openings", 500, [&](int i) {
     const DialogKind& kind = kinds[i % kinds.size()];
+    Source source = static_cast<Source>(i / 6 % kSourceCount);
+    Use(source);
     DialogScript script;
     // OK, and what Escape sends: every dialog has both, the About box no Cancel button.
     script.press = i % 2 == 0 ? DialogPress::kOkButton : DialogPress::kEscapeCommand;
@@ -112,8 +152,7 @@ TEST_F(SoakTest, DialogOpenings) {
     DialogRun run = RunPluginDialog(d, kind, script);
     ASSERT_TRUE(run.opened) << kind.name;
     ASSERT_FALSE(run.timed_out) << kind.name;
-    // The caption comes from the language file: the language path is part of every opening.
-    ASSERT_EQ(run.shown.caption, SoakText(kind.built_in[0].text_id)) << kind.name;
+    ASSERT_EQ(run.shown.caption, Expected(source, kind.texts[0].text_id)) << kind.name;
   });
 }
 

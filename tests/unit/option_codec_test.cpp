@@ -55,9 +55,6 @@ TEST(OptionCodec, ParsesEachField) {
       {Fields({"", "", "", "\t\r\n\v\f 1"}), "", 2, 0, 1},
       {Fields({"", "", "", "-0"}), "", 2, 0, 0},
       {Fields({"", "", "", "+-1"}), "", 2, 0, 0},
-      // Far more digits than 32 bits hold: out of range, so 0, with no overflow.
-      {Fields({"", "", "", "99999999999999999999999999"}), "", 2, 0, 0},
-      {Fields({"", "", "", "00000000000000000000000002"}), "", 2, 0, 2},
   };
   for (const Case& c : cases) {
     OptionState s = Parse(Buffer(c.fields));
@@ -66,6 +63,28 @@ TEST(OptionCodec, ParsesEachField) {
     EXPECT_EQ(s.radio_choice, c.radio_choice);
     EXPECT_EQ(s.check_state, c.check_state);
     EXPECT_EQ(s.combo_index, c.combo_index);
+  }
+}
+
+TEST(OptionCodec, ListNumberIsKeptOnlyWithinItsRange) {
+  struct Case {
+    const char* field;
+    int32_t combo_index;
+  } cases[] = {
+      {"0", 0},
+      {"1", 1},
+      {"2", 2},
+      {"3", 0},
+      {"20", 0},
+      {"21", 0},
+      {"12", 0},
+      // Far more digits than 32 bits hold: out of range, so 0, with no overflow.
+      {"99999999999999999999999999", 0},
+      {"20000000000000000000000000", 0},
+      {"00000000000000000000000002", 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(Buffer(Fields({"", "", "", c.field}))).combo_index, c.combo_index) << c.field;
   }
 }
 

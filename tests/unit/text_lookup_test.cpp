@@ -62,6 +62,13 @@ TEST(TextLookup, FindsTheEntryAndCopiesItsValue) {
       {"exactly fits", kHead + "1011=1234\r\n", 1011, 5, "1234"},
       {"consumed reaches max", kHead + "1011=\\r\\n\\r\\n\\r\\nabc\r\n", 1011, 10, "\r\n\r\n\r\n"},
       {"escape that does not fit whole", kHead + "1011=ab\\r\\n\r\n", 1011, 4, "ab"},
+      // The cut at and around an escape: "ab", the escape and "cd" are 8 characters consumed for
+      // 6 stored. After the escape 6 are consumed, so with max 6 the copy stops there although
+      // one more character would fit.
+      {"cut right behind the escape", kHead + "1011=ab\\r\\ncd\r\n", 1011, 5, "ab\r\n"},
+      {"escape consumes up to max", kHead + "1011=ab\\r\\ncd\r\n", 1011, 6, "ab\r\n"},
+      {"consumed reaches max behind the escape", kHead + "1011=ab\\r\\ncd\r\n", 1011, 7, "ab\r\nc"},
+      {"whole value behind an escape", kHead + "1011=ab\\r\\ncd\r\n", 1011, 8, "ab\r\ncd"},
       {"max 1", kHead + "1011=Title\r\n", 1011, 1, ""},
   };
   for (const Case& c : cases) {

@@ -8,8 +8,13 @@
 #include "convert/converter.h"
 #include "options/options.h"
 #include "plugin/plugin.h"
+#include "profile.h"
 
 namespace {
+
+const std::string kSignature = CONVERTER_SIGNATURE;
+// Begins with a byte that no signature holds.
+const std::string kForeign = "\x01" + kSignature;
 
 int32_t recode_result;
 int32_t WINAPI DetectCode(const char*, int32_t) { return 1251; }
@@ -58,24 +63,24 @@ TEST_F(ConverterState, TextPositionsFollowTheRecodedLength) {
   EXPECT_EQ(text_positions.text_middle, 0u);
 
   recode_result = 7;
-  ASSERT_EQ(Convert("//mtff//abc"), 0);
+  ASSERT_EQ(Convert(kSignature + "abc"), kConverted);
   EXPECT_EQ(text_positions.text_end, 7u);
   EXPECT_EQ(text_positions.text_middle, 3u);
 
   // Documents without a body, foreign ones and refused ones leave the positions alone.
-  EXPECT_EQ(Convert("//mtff//"), 0);
-  EXPECT_EQ(Convert("short"), 1);
-  EXPECT_EQ(Convert("//mtff//\t", 0x7FFFFFFFu), 2);
+  EXPECT_EQ(Convert(kSignature), kConverted);
+  EXPECT_EQ(Convert(kForeign), kNotThisFormat);
+  EXPECT_EQ(Convert(kSignature + "\t", 0x7FFFFFFFu), kOutOfMemory);
   EXPECT_EQ(text_positions.text_end, 7u);
   EXPECT_EQ(text_positions.text_middle, 3u);
 
   recode_result = 0;
-  ASSERT_EQ(Convert("//mtff//abc"), 0);
+  ASSERT_EQ(Convert(kSignature + "abc"), kConverted);
   EXPECT_EQ(text_positions.text_end, 0u);
   EXPECT_EQ(text_positions.text_middle, 0u);
 
   recode_result = 11;
-  ASSERT_EQ(Convert("//mtff//abc"), 0);
+  ASSERT_EQ(Convert(kSignature + "abc"), kConverted);
   EXPECT_EQ(text_positions.text_middle, 5u);
 }
 
@@ -87,14 +92,14 @@ TEST_F(ConverterState, EveryConversionRefreshesTheOptionState) {
          "1\0",
          10);
   memset(&option_state, 0, sizeof option_state);
-  EXPECT_EQ(Convert("not a document"), 1);
+  EXPECT_EQ(Convert(kForeign), kNotThisFormat);
   EXPECT_STREQ(option_state.edit_text, "x");
   EXPECT_EQ(option_state.radio_choice, 1);
   EXPECT_EQ(option_state.check_state, 1);
   EXPECT_EQ(option_state.combo_index, 1);
 
   memset(OptionValues, 0, sizeof OptionValues);
-  EXPECT_EQ(Convert("//mtff//abc"), 0);
+  EXPECT_EQ(Convert(kSignature + "abc"), kConverted);
   EXPECT_EQ(option_state.radio_choice, 2);
   EXPECT_EQ(option_state.check_state, 0);
 }

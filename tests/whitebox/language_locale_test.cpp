@@ -7,22 +7,29 @@
 #include <string>
 
 #include "lang/language_header.h"
+#include "profile.h"
+#include "tests/support/text_variants.h"
 
 namespace {
 
-const char kIdentity[] = "Tarnivel test plugin-converter from Tarnivel";
+const std::string kIdentity = CONVERTER_IDENTITY_LINE;
 
 bool Matches(const std::string& head, const char* name) {
-  return LanguageHeaderMatches(head.data(), static_cast<uint32_t>(head.size()), kIdentity, name);
+  return LanguageHeaderMatches(head.data(), static_cast<uint32_t>(head.size()), kIdentity.c_str(),
+                               name);
 }
 
 TEST(LanguageLocale, HeaderFollowsLstrcmpAAndLstrcmpiA) {
   ASSERT_EQ(GetACP(), 1252u) << "run under the C locale";
-  EXPECT_TRUE(Matches("Tarnivel test plugin-con\xADverter from Tarnivel\r\nGerman\r\n", "German"));
-  EXPECT_TRUE(
-      Matches("Tarnivel test plugin-converter from Tarnivel\r\n\xC4sthetik\r\n", "\xE4STHETIK"));
+  std::string hyphenated = kIdentity;
+  hyphenated.insert(hyphenated.size() / 2, "\xAD");
+  EXPECT_TRUE(Matches(hyphenated + "\r\nGerman\r\n", "German"));
+  EXPECT_TRUE(Matches(kIdentity + "\r\n\xC4sthetik\r\n", "\xE4STHETIK"));
   // Case still counts in the identity line.
-  EXPECT_FALSE(Matches("Tarnivel test plugin-converter from TARNIVEL\r\nGerman\r\n", "German"));
+  const std::string other_case = SwapLetterCase(kIdentity);
+  if (other_case != kIdentity) {
+    EXPECT_FALSE(Matches(other_case + "\r\nGerman\r\n", "German"));
+  }
 }
 
 }  // namespace

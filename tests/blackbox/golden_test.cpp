@@ -1,0 +1,110 @@
+// The bytes that the reader and existing language files rely on, compared with the pinned golden
+// values: the descriptor's name and mask, the served texts, the dialogs' captions and About text,
+// the version block, the signature and the identity line. A change of the profile shows here
+// first; `./make.sh new` pins a derived converter's own values.
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+
+#include "res/resource.h"
+#include "tests/blackbox/language_dir.h"
+#include "tests/blackbox/plugin_fixture.h"
+#include "tests/blackbox/resource_reading.h"
+#include "tests/golden/golden_values.h"
+
+namespace {
+
+TEST_F(PluginTest, GoldenDescriptorAndFileName) {
+  EXPECT_STREQ(descriptor().name, kGoldenDescriptorName);
+  EXPECT_STREQ(descriptor().file_mask, kGoldenFileMask);
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(reader.module(), path, MAX_PATH);
+  const std::string file =
+      std::string(path, length).substr(std::string(path, length).rfind('\\') + 1);
+  EXPECT_EQ(file, kGoldenDllName);
+}
+
+TEST_F(PluginTest, GoldenTexts) {
+  const struct {
+    int32_t id;
+    std::string text;
+  } texts[] = {
+      {kTextTitle, kGoldenTitle},
+      {kTextDescription, std::string(kGoldenDescription) + "\r\n" + kGoldenCopyright},
+      {kTextFileType, kGoldenFileType},
+      {kMenuId, kGoldenMenu},
+      {kAboutCommandId, kGoldenAboutCommand},
+      {kGoToCommandId, kGoldenGoToCommand},
+  };
+  for (const auto& t : texts) {
+    char out[1024];
+    int32_t stored = descriptor().get_text(0, 0, t.id, out, sizeof out);
+    EXPECT_EQ(std::string(out, stored > 0 ? static_cast<size_t>(stored) : 0), t.text)
+        << "text " << t.id;
+  }
+}
+
+TEST_F(PluginTest, GoldenDialogTemplates) {
+  ParsedDialog about = ParseDialog(FindNeutral(reader.module(), RT_DIALOG, IDD_ABOUT));
+  EXPECT_EQ(about.caption, Field::Text(kGoldenAboutCommand));
+  bool about_text_seen = false;
+  for (const ParsedControl& c : about.controls) {
+    if (c.id != IDC_ABOUT_TEXT) continue;
+    EXPECT_EQ(c.text, Field::Text(kGoldenTitle));
+    about_text_seen = true;
+  }
+  EXPECT_TRUE(about_text_seen);
+  ParsedDialog go_to = ParseDialog(FindNeutral(reader.module(), RT_DIALOG, IDD_GOTO));
+  EXPECT_EQ(go_to.caption, Field::Text(kGoldenGoToCommand));
+}
+
+TEST(Golden, VersionBlock) {
+  std::vector<char> info = FileVersionInfo();
+  ASSERT_FALSE(info.empty()) << "no version information, error " << GetLastError();
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", &value, &length));
+  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+  const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  const uint16_t version[4] = {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                               HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)};
+  EXPECT_EQ(memcmp(version, kGoldenVersion, sizeof version), 0)
+      << version[0] << "." << version[1] << "." << version[2] << "." << version[3];
+
+  const struct {
+    const char* key;
+    const char* value;
+  } strings[] = {
+      {"Comments", kGoldenComments},        {"FileDescription", kGoldenFileDescription},
+      {"FileVersion", kGoldenVersionText},  {"InternalName", kGoldenFileDescription},
+      {"LegalCopyright", kGoldenCopyright}, {"OriginalFilename", kGoldenDllName},
+      {"ProductName", kGoldenDllName},      {"ProductVersion", kGoldenVersionText},
+  };
+  for (const auto& s : strings) {
+    std::string path = std::string("\\StringFileInfo\\040904E4\\") + s.key;
+    ASSERT_TRUE(VerQueryValueA(info.data(), path.c_str(), &value, &length)) << s.key;
+    EXPECT_STREQ(static_cast<const char*>(value), s.value) << s.key;
+  }
+}
+
+TEST_F(PluginTest, GoldenSignatureIsClaimed) {
+  const std::string document = std::string(kGoldenSignature) + "a body";
+  EXPECT_EQ(descriptor().probe(reinterpret_cast<const uint8_t*>(document.data()),
+                               static_cast<uint32_t>(document.size()), 0),
+            kProbeClaimed);
+}
+
+TEST_F(PluginTest, GoldenIdentityLineIsTaken) {
+  TempLanguageDir dir;
+  ASSERT_TRUE(dir.WriteFile("golden.lng", std::string(kGoldenIdentityLine) + "\r\nGoldish\r\n" +
+                                              std::to_string(IDS_MENU) + "=Taken\r\n"));
+  reader.language_dir = dir.path();
+  reader.language_name = "Goldish";
+  reader.FillReaderHalf();
+  char out[64];
+  descriptor().get_text(1, 0, kMenuId, out, sizeof out);
+  EXPECT_STREQ(out, "Taken");
+}
+
+}  // namespace

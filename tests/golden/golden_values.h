@@ -1,0 +1,29 @@
+// The exact bytes that this converter shows the reader, pinned: as checked in, the template's,
+// which mtffconv.dll has always had. Only tests/blackbox/golden_test.cpp compares with them; every
+// other test takes its values from the profile. `./make.sh new` rewrites the definitions, one a
+// line, from a derived converter's profile.
+#ifndef TESTS_GOLDEN_GOLDEN_VALUES_H
+#define TESTS_GOLDEN_GOLDEN_VALUES_H
+
+#include <stdint.h>
+
+// clang-format off
+const char kGoldenDllName[] = "mtffconv.dll";
+const char kGoldenDescriptorName[] = "Tarnivel converter";
+const char kGoldenFileMask[] = "*.mtff";
+const char kGoldenSignature[] = "//mtff//";
+const char kGoldenTitle[] = "Tarnivel test plugin-converter from Tarnivel";
+const char kGoldenDescription[] = "Test plugin-converter, template for writing of converters for bookreader Tarnivel.";
+const char kGoldenCopyright[] = "Copyright (C) 2026 the mtffconv authors";
+const char kGoldenFileType[] = "My test format files";
+const char kGoldenMenu[] = "My test plugin";
+const char kGoldenAboutCommand[] = "About My test plugin";
+const char kGoldenGoToCommand[] = "My test goto in text";
+const char kGoldenIdentityLine[] = "Tarnivel test plugin-converter from Tarnivel";
+const char kGoldenFileDescription[] = "Tarnivel test plugin";
+const char kGoldenComments[] = "https://tarnivel.example/";
+const char kGoldenVersionText[] = "1.3 Alpha";
+const uint16_t kGoldenVersion[4] = {1, 3, 0, 0};
+// clang-format on
+
+#endif
