@@ -43,8 +43,8 @@ TempLanguageDir::TempLanguageDir() {
   DWORD length = GetTempPathA(MAX_PATH, temp);
   path_ = std::string(temp, length);
   if (!path_.empty() && path_.back() == '\\') path_.pop_back();
-  path_ +=
-      "\\mtffconv-lang-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
+  path_ += "\\" CONVERTER_NAME "-lang-" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(++made);
   RemoveTree(LongPath(path_));
   CreateDirectoryW(LongPath(path_).c_str(), NULL);
 }
