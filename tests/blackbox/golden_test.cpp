@@ -18,11 +18,9 @@ namespace {
 TEST_F(PluginTest, GoldenDescriptorAndFileName) {
   EXPECT_STREQ(descriptor().name, kGoldenDescriptorName);
   EXPECT_STREQ(descriptor().file_mask, kGoldenFileMask);
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(reader.module(), path, MAX_PATH);
-  const std::string file =
-      std::string(path, length).substr(std::string(path, length).rfind('\\') + 1);
-  EXPECT_EQ(file, kGoldenDllName);
+  char buffer[MAX_PATH];
+  const std::string path(buffer, GetModuleFileNameA(reader.module(), buffer, MAX_PATH));
+  EXPECT_EQ(path.substr(path.rfind('\\') + 1), kGoldenDllName);
 }
 
 TEST_F(PluginTest, GoldenTexts) {

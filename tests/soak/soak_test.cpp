@@ -39,12 +39,14 @@ enum Source {
 class SoakTest : public testing::Test {
  protected:
   void SetUp() override {
+    // Every text that the plug-in asks for, in its three ranges of identifiers.
+    const int ranges[][2] = {{IDS_PLUGIN_TITLE, IDS_FILE_TYPE},
+                             {IDS_OPTIONS_EDIT_LABEL, IDS_CANCEL},
+                             {IDS_MENU, IDS_GOTO_END}};
     Entries all;
     Entries some;
-    for (int range : {0, 1, 2}) {
-      const int first[] = {IDS_PLUGIN_TITLE, IDS_OPTIONS_EDIT_LABEL, IDS_MENU};
-      const int last[] = {IDS_FILE_TYPE, IDS_CANCEL, IDS_GOTO_END};
-      for (int id = first[range]; id <= last[range]; ++id) {
+    for (const auto& range : ranges) {
+      for (int id = range[0]; id <= range[1]; ++id) {
         all.push_back({id, SoakText(id)});
         some.push_back({id, id % 2 == 1 ? SoakText(id) : ""});
       }
