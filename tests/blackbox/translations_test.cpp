@@ -100,6 +100,7 @@ TEST(Translations, AreCompleteLanguageFiles) {
     std::set<int> found;
     for (size_t i = 2; i < lines.size(); ++i) {
       const std::string& line = lines[i];
+      if (line.empty() || line[0] == ';') continue;  // a comment, for the translator
       size_t equals = line.find('=');
       ASSERT_NE(equals, std::string::npos) << line;
       int id = atoi(line.substr(0, equals).c_str());

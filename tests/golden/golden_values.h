@@ -1,7 +1,7 @@
-// The exact bytes that this converter shows the reader, pinned: as checked in, the template's,
-// which mtffconv.dll has always had. Only tests/blackbox/golden_test.cpp compares with them; every
-// other test takes its values from the profile. `./make.sh new` rewrites the definitions, one a
-// line, from a derived converter's profile.
+// The exact bytes that this converter shows the reader, pinned: its name, mask, signature, texts
+// and version. In the template they are those that mtffconv.dll has always had; `./make.sh new`
+// rewrites the definitions, one a line, from a derived converter's profile. Only
+// tests/blackbox/golden_test.cpp compares with them; every other test follows the profile.
 #ifndef TESTS_GOLDEN_GOLDEN_VALUES_H
 #define TESTS_GOLDEN_GOLDEN_VALUES_H
 
