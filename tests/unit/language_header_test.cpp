@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "profile.h"
+#include "tests/support/text_variants.h"
 
 namespace {
 
-// Any identity line serves: the test gives it, as the plug-in gives its own.
-const std::string kIdentity = "Tarnivel test plugin-converter from Tarnivel";
+// The identity line is an argument: the test gives the profile's, as the plug-in does.
+const std::string kIdentity = CONVERTER_IDENTITY_LINE;
 
 bool Matches(const std::string& head, const char* name, uint32_t n) {
   return LanguageHeaderMatches(head.data(), n, kIdentity.c_str(), name);
@@ -26,14 +30,14 @@ TEST(LanguageHeader, FollowsTheHeaderRules) {
     std::string head;
     const char* name;
     bool matches;
-  } cases[] = {
+  };
+  const size_t half = kIdentity.size() / 2;
+  std::vector<Case> cases = {
       {"identity and name", kIdentity + "\r\nRussian\r\n", "Russian", true},
       {"entries behind the header", kIdentity + "\r\nRussian\r\n1011=X\r\n", "Russian", true},
       {"name in another case", kIdentity + "\r\nrUSSIAN\r\n", "Russian", true},
       {"other language", kIdentity + "\r\nGerman\r\n", "Russian", false},
       {"name is a prefix", kIdentity + "\r\nRuss\r\n", "Russian", false},
-      {"identity in another case", "tarnivel test plugin-converter from Tarnivel\r\nRussian\r\n",
-       "Russian", false},
       {"identity with a trailing space", kIdentity + " \r\nRussian\r\n", "Russian", false},
       {"byte-order mark", "\xEF\xBB\xBF" + kIdentity + "\r\nRussian\r\n", "Russian", false},
       {"LF line ends", kIdentity + "\nRussian\n", "Russian", false},
@@ -48,9 +52,15 @@ TEST(LanguageHeader, FollowsTheHeaderRules) {
        "Russian", true},
       {"NUL ends the name line", kIdentity + "\r\nRussian" + std::string("\0junk", 5) + "\r\n",
        "Russian", true},
-      {"NUL inside the identity", std::string("Tarnivel\0", 9) + "\r\nRussian\r\n", "Russian",
+      {"NUL inside the identity",
+       kIdentity.substr(0, half) + '\0' + kIdentity.substr(half) + "\r\nRussian\r\n", "Russian",
        false},
   };
+  const std::string other_case = SwapLetterCase(kIdentity);
+  if (other_case != kIdentity) {
+    cases.push_back(
+        {"identity in the other letter case", other_case + "\r\nRussian\r\n", "Russian", false});
+  }
   for (const Case& c : cases) EXPECT_EQ(Matches(c.head, c.name), c.matches) << c.what;
 }
 

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "profile.h"
+
 namespace {
 
-// The identity line; every case text begins with it unless it tests the first line itself.
-const std::string kHead = "Tarnivel test plugin-converter from Tarnivel\r\nRussian\r\n";
+// The two header lines; every case text begins with them unless it tests the first line itself.
+const std::string kHead = CONVERTER_IDENTITY_LINE "\r\nRussian\r\n";
 
 struct Lookup {
   int32_t result;
