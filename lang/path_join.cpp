@@ -6,8 +6,8 @@
 bool JoinPath(const char* dir, const char* name, char* path, uint32_t size) {
   size_t dir_length = strlen(dir);
   size_t name_length = strlen(name);
-  // The first test keeps the second from wrapping: once it holds, size - dir_length - 1 is the
-  // room left for the name and its NUL, less the NUL.
+  // The first test keeps the second from wrapping: past it, size - dir_length - 1 bytes remain
+  // behind the backslash, for the name and its NUL.
   if (dir_length >= size || name_length >= size - dir_length - 1) return false;
   memcpy(path, dir, dir_length);
   path[dir_length] = '\\';

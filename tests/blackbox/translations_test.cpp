@@ -1,4 +1,4 @@
-// The translations that ship with the plug-in, as copied beside the test program at build time:
+// The translations that ship with the plug-in, as the build puts them beside the test program:
 // each carries the profile's identity line, so that the plug-in takes it, is a well-formed language
 // file with every text the plug-in asks for, and gives its entries for its language.
 #include <stdlib.h>
