@@ -31,7 +31,7 @@ static uint32_t SumLanes(__m128i lanes) {
                                _mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
 }
 
-uint32_t CountTabs(const uint8_t* body, uint32_t length) {
+static uint32_t CountTabs(const uint8_t* body, uint32_t length) {
   const __m128i tab = _mm_set1_epi8('\t');
   uint32_t tabs = 0;
   uint32_t i = 0;
@@ -50,12 +50,17 @@ uint32_t CountTabs(const uint8_t* body, uint32_t length) {
   return tabs;
 }
 
-bool TextBlockSize(uint32_t length, uint32_t tabs, uint32_t tab_width, uint32_t* size) {
-  // Reckoned in 64 bits: tabs < 2^32 and tab_width < 2^32, so nothing wraps here.
-  uint64_t total = static_cast<uint64_t>(length) - tabs + static_cast<uint64_t>(tabs) * tab_width;
+// The text is the body with each tab's one byte replaced by tab_width bytes. Reckoned in 64 bits:
+// tabs <= length < 2^32 and tab_width < 2^32, so nothing wraps here.
+static bool TextLength(uint32_t length, uint32_t tabs, uint32_t tab_width, uint32_t* text_length) {
+  uint64_t total = static_cast<uint64_t>(length - tabs) + static_cast<uint64_t>(tabs) * tab_width;
   if (total > UINT32_MAX) return false;
-  *size = static_cast<uint32_t>(total);
+  *text_length = static_cast<uint32_t>(total);
   return true;
+}
+
+bool MappedLength(const uint8_t* body, uint32_t length, uint32_t tab_width, uint32_t* text_length) {
+  return TextLength(length, CountTabs(body, length), tab_width, text_length);
 }
 
 static void StoreChunk(uint8_t* p, __m128i chunk) {
@@ -89,10 +94,10 @@ static uint8_t* PutByte(uint8_t c, uint32_t tab_width, uint8_t* out, const uint8
 }
 
 void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-             uint32_t out_length) {
+             uint32_t text_length) {
   const uint8_t* in = body;
   const uint8_t* const in_end = body + length;
-  const uint8_t* const out_end = out + out_length;
+  const uint8_t* const out_end = out + text_length;
   const ptrdiff_t chunk = kChunk;
   // Stores may run ahead of the text written so far, but never past its end: whatever they leave
   // behind the current position is overwritten by the bytes that belong there. So while a whole
@@ -112,4 +117,25 @@ void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* 
     out = PutByte(*in++, tab_width, out + run, out_end);
   }
   while (in < in_end) out = PutByte(*in++, tab_width, out, out_end);
+}
+
+bool ReferenceMappedLength(const uint8_t* body, uint32_t length, uint32_t tab_width,
+                           uint32_t* text_length) {
+  uint64_t total = 0;
+  for (uint32_t i = 0; i < length; ++i) total += body[i] == '\t' ? tab_width : 1;
+  if (total > UINT32_MAX) return false;
+  *text_length = static_cast<uint32_t>(total);
+  return true;
+}
+
+void ReferenceMapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+                      uint32_t) {
+  uint32_t j = 0;
+  for (uint32_t i = 0; i < length; ++i) {
+    if (body[i] == '\t') {
+      for (uint32_t k = 0; k < tab_width; ++k) out[j++] = ' ';
+    } else {
+      out[j++] = body[i] == '\0' ? ' ' : body[i];
+    }
+  }
 }

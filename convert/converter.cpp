@@ -39,21 +39,20 @@ int32_t WINAPI ConvertText(const uint8_t* data, int32_t length, char** out_text,
     return GiveEmptyLine(out_text, out_length, kConverted);
   }
 
-  // Two passes over the body: count the tabs so that one block of the final size is enough, then
-  // map. A size beyond 32 bits is refused like a failed allocation.
+  // Two passes over the body: reckon the text's length so that one block of the final size is
+  // enough, then map. A size beyond 32 bits is refused like a failed allocation.
   const uint8_t* body = data + kSignatureLength;
   uint32_t body_length = static_cast<uint32_t>(length) - kSignatureLength;
-  uint32_t tabs = CountTabs(body, body_length);
-  uint32_t block_size = 0;
+  uint32_t text_size = 0;
   char* block = NULL;
-  if (TextBlockSize(static_cast<uint32_t>(length), tabs, tab_width, &block_size)) {
-    block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, block_size));
+  if (MappedLength(body, body_length, tab_width, &text_size) &&
+      static_cast<uint64_t>(text_size) + kSignatureLength <= UINT32_MAX) {
+    block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, text_size + kSignatureLength));
   }
   if (block == NULL) {
     *out_length = 0;
     return kOutOfMemory;
   }
-  uint32_t text_size = block_size - kSignatureLength;
   MapBody(body, body_length, tab_width, reinterpret_cast<uint8_t*>(block), text_size);
   int32_t text_length = static_cast<int32_t>(text_size);
 

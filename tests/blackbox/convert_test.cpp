@@ -179,6 +179,8 @@ TEST_F(PluginTest, SizeBeyond32BitsRefusesTheDocument) {
   // Two tabs of 0x80000001 spaces: 32-bit arithmetic would wrap the size to a 10-byte block.
   ExpectRefused(reader, kSignature + "\t\t", 0x80000001u);
   ExpectRefused(reader, kSignature + "\t\t\t\t", 0xFFFFFFFFu);
+  // A text that fits in 32 bits whose block, 8 bytes longer, does not: wrapped, it would be 1 byte.
+  ExpectRefused(reader, kSignature + "\t", 0xFFFFFFF9u);
 }
 
 }  // namespace

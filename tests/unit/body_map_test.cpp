@@ -1,4 +1,4 @@
-// The signature test, the block size and the body mapping, on bytes alone.
+// The signature test, the text's length and the body mapping, on bytes alone.
 #include "convert/body_map.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +9,25 @@
 namespace {
 
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+uint32_t Size(const std::string& s) { return static_cast<uint32_t>(s.size()); }
 
-// The text is mapped into a block of exactly its size, so the sanitizers see a write past it.
+// The fast mapping, into a block of exactly the text's size so that the sanitizers see a write
+// past it.
 std::string Map(const std::string& body, uint32_t tab_width) {
-  uint32_t tabs = CountTabs(Bytes(body), static_cast<uint32_t>(body.size()));
-  std::vector<uint8_t> out(body.size() - tabs + tabs * tab_width, '?');
-  MapBody(Bytes(body), static_cast<uint32_t>(body.size()), tab_width, out.data(),
-          static_cast<uint32_t>(out.size()));
+  uint32_t text_length = 0;
+  EXPECT_TRUE(MappedLength(Bytes(body), Size(body), tab_width, &text_length));
+  std::vector<uint8_t> out(text_length, '?');
+  MapBody(Bytes(body), Size(body), tab_width, out.data(), text_length);
   return std::string(out.begin(), out.end());
 }
 
-// The mapping written the plain way, one byte at a time.
-std::string PlainMap(const std::string& body, uint32_t tab_width) {
-  std::string text;
-  for (char c : body) {
-    if (c == '\t') {
-      text.append(tab_width, ' ');
-    } else {
-      text += c == '\0' ? ' ' : c;
-    }
-  }
-  return text;
+// The same through the plain reference.
+std::string ReferenceMap(const std::string& body, uint32_t tab_width) {
+  uint32_t text_length = 0;
+  EXPECT_TRUE(ReferenceMappedLength(Bytes(body), Size(body), tab_width, &text_length));
+  std::vector<uint8_t> out(text_length, '?');
+  ReferenceMapBody(Bytes(body), Size(body), tab_width, out.data(), text_length);
+  return std::string(out.begin(), out.end());
 }
 
 // A body of `length` letters that change from byte to byte, so a byte out of place shows.
@@ -47,6 +45,7 @@ TEST(BodyMap, SignatureIsComparedByteForByte) {
   EXPECT_FALSE(StartsWithSignature(Bytes(""), 0));
 }
 
+// Both the fast code and the reference give the texts that the rule gives.
 TEST(BodyMap, MapsNulToSpaceAndExpandsTabs) {
   struct Case {
     std::string body;
@@ -59,49 +58,87 @@ TEST(BodyMap, MapsNulToSpaceAndExpandsTabs) {
       {std::string(1, '\0'), 4, " "},
       {"\t", 0, ""},
       {"\t\t", 2, "    "},
+      {"", 4, ""},
       {std::string("a\0b\r\n\x80\xff", 7), 8, std::string("a b\r\n\x80\xff", 7)},
+      {std::string("\t\x09 \t\x89\x19", 6), 1, std::string("    \x89\x19", 6)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Map(c.body, c.tab_width), c.text) << "tab width " << c.tab_width;
+    EXPECT_EQ(ReferenceMap(c.body, c.tab_width), c.text) << "tab width " << c.tab_width;
   }
 }
 
-TEST(BodyMap, BlockSizeIsTextPlusEightOrRefusedBeyond32Bits) {
-  uint32_t size = 0;
-  ASSERT_TRUE(TextBlockSize(11, 1, 4, &size));
-  EXPECT_EQ(size, 14u);
-  ASSERT_TRUE(TextBlockSize(11, 1, 0, &size));
-  EXPECT_EQ(size, 10u);
-  ASSERT_TRUE(TextBlockSize(9, 1, 0xFFFFFFF7u, &size));
-  EXPECT_EQ(size, 0xFFFFFFFFu);
-  // Where 32-bit arithmetic would wrap to a small block, the size is refused.
-  EXPECT_FALSE(TextBlockSize(9, 1, 0xFFFFFFF8u, &size));
-  EXPECT_FALSE(TextBlockSize(12, 4, 0x40000001u, &size));
-  EXPECT_FALSE(TextBlockSize(0x7FFFFFFF, 0x7FFFFFF7, 0xFFFFFFFFu, &size));
+// The length is reckoned without wrap-around: where 32-bit arithmetic would give a small text,
+// it is refused.
+TEST(BodyMap, LengthIsRefusedBeyond32Bits) {
+  struct Case {
+    std::string body;
+    uint32_t tab_width;
+    bool fits;
+    uint32_t text_length;
+  } cases[] = {
+      {"\t", 0xFFFFFFFFu, true, 0xFFFFFFFFu},
+      {"a\t", 0xFFFFFFFEu, true, 0xFFFFFFFFu},
+      {"a\t", 0xFFFFFFFFu, false, 0},
+      {"\t\t", 0x80000000u, false, 0},
+      {"\t\t\t\t", 0x3FFFFFFFu, true, 0xFFFFFFFCu},
+      {"\t\t\t\t", 0x40000001u, false, 0},
+      {"\t\t\t\t", 0xFFFFFFFFu, false, 0},
+  };
+  for (const Case& c : cases) {
+    for (auto length_of : {MappedLength, ReferenceMappedLength}) {
+      uint32_t text_length = 0;
+      bool fits = length_of(Bytes(c.body), Size(c.body), c.tab_width, &text_length);
+      EXPECT_EQ(fits, c.fits) << c.body.size() << " bytes, tab width " << c.tab_width;
+      if (c.fits) {
+        EXPECT_EQ(text_length, c.text_length);
+      }
+    }
+  }
 }
 
-TEST(BodyMap, CountsOnlyTabs) {
-  std::string body("\t\x09 \t\x89\x19", 6);
-  EXPECT_EQ(CountTabs(Bytes(body), 6), 3u);
-  EXPECT_EQ(CountTabs(Bytes(body), 0), 0u);
+// The tabs are counted per byte lane in lanes that are emptied every 255 chunks of 16 bytes:
+// counts beyond what one lane holds, and tabs in the last bytes after the whole chunks, must all
+// be seen. With tab width 2 the text is one byte longer per tab, with 0 one byte shorter.
+TEST(BodyMap, LengthCountsTabsBeyondWhatOneLaneHolds) {
+  std::string all_tabs(16 * 600 + 7, '\t');
+  std::string one_lane = Letters(16 * 600);
+  for (size_t i = 5; i < one_lane.size(); i += 16) one_lane[i] = '\t';
+  struct Case {
+    std::string body;
+    uint32_t tabs;
+  } cases[] = {{all_tabs, Size(all_tabs)}, {one_lane, 600}};
+  for (const Case& c : cases) {
+    uint32_t text_length = 0;
+    ASSERT_TRUE(MappedLength(Bytes(c.body), Size(c.body), 2, &text_length));
+    EXPECT_EQ(text_length, Size(c.body) + c.tabs);
+    ASSERT_TRUE(MappedLength(Bytes(c.body), Size(c.body), 0, &text_length));
+    EXPECT_EQ(text_length, Size(c.body) - c.tabs);
+  }
+  for (uint32_t length = 0; length <= 40; ++length) {
+    std::string body(length, '\t');
+    uint32_t text_length = 0;
+    ASSERT_TRUE(MappedLength(Bytes(body), length, 3, &text_length));
+    EXPECT_EQ(text_length, 3 * length);
+  }
 }
 
-// The body is read 16 bytes at a time: a tab or NUL on each side of a chunk's edge, at the last
-// byte, and runs that end just before or after an edge must come out as the plain mapping gives
+// The body is read in chunks and blocks of chunks: a tab or NUL on each side of an edge, at the
+// last byte, and runs that end just before or after an edge must come out as the reference gives
 // them, for tab widths that fit in a chunk, fill it, exceed it, and drop the tab.
-TEST(BodyMap, AgreesWithPlainMappingAroundChunkEdges) {
-  const uint32_t widths[] = {0, 1, 4, 15, 16, 17, 40};
-  const size_t lengths[] = {1, 15, 16, 17, 31, 32, 33, 47, 48, 49, 64};
+TEST(BodyMap, AgreesWithReferenceAroundChunkEdges) {
+  const uint32_t widths[] = {0, 1, 4, 8, 15, 16, 17, 31, 32, 33, 40};
+  const size_t lengths[] = {1, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 95, 96, 97, 130};
   for (uint32_t width : widths) {
     for (size_t length : lengths) {
       for (char special : {'\t', '\0'}) {
         for (size_t at = 0; at < length; ++at) {
           std::string body = Letters(length);
           body[at] = special;
-          ASSERT_EQ(Map(body, width), PlainMap(body, width))
+          ASSERT_EQ(Map(body, width), ReferenceMap(body, width))
               << "width " << width << ", length " << length << ", special at " << at;
           body[length - 1 - at] = special;  // and a second one, mirrored
-          ASSERT_EQ(Map(body, width), PlainMap(body, width))
+          ASSERT_EQ(Map(body, width), ReferenceMap(body, width))
               << "width " << width << ", length " << length << ", specials at " << at << " and "
               << length - 1 - at;
         }
@@ -110,32 +147,30 @@ TEST(BodyMap, AgreesWithPlainMappingAroundChunkEdges) {
   }
 }
 
-// Bodies made mostly of tabs: with width 0 the text is far shorter than the body, so the end of
-// the text comes long before the end of the body.
-TEST(BodyMap, MapsRunsOfTabsAndNuls) {
-  for (uint32_t width : {0u, 1u, 3u, 16u}) {
-    for (size_t length : {16u, 17u, 33u, 100u}) {
-      std::string tabs(length, '\t');
-      EXPECT_EQ(Map(tabs, width), std::string(length * width, ' ')) << width << " " << length;
-      std::string mixed = tabs;
-      mixed[length / 2] = '\0';
-      mixed[length - 1] = 'z';
-      EXPECT_EQ(Map(mixed, width), PlainMap(mixed, width)) << width << " " << length;
+// Bodies with many tabs and NULs in a chunk, from sparse to nothing else, from a fixed
+// pseudo-random sequence: every arrangement of several special bytes in one chunk and across
+// chunks, for every length up to a few blocks.
+TEST(BodyMap, AgreesWithReferenceOnCrowdedBodies) {
+  const uint32_t widths[] = {0, 1, 2, 7, 8, 16, 17, 64};
+  const uint32_t percents[] = {5, 30, 60, 100};  // of the bytes that are tabs or NULs
+  uint32_t state = 1;
+  for (uint32_t width : widths) {
+    for (uint32_t percent : percents) {
+      for (size_t length = 0; length <= 300; ++length) {
+        std::string body;
+        for (size_t i = 0; i < length; ++i) {
+          state = state * 1103515245u + 12345u;
+          uint32_t r = state >> 8;
+          if (r % 100 >= percent) {
+            body += static_cast<char>('A' + r % 26);
+          } else {
+            body += r % 3 == 0 ? '\0' : '\t';
+          }
+        }
+        ASSERT_EQ(Map(body, width), ReferenceMap(body, width))
+            << "width " << width << ", " << percent << " %, length " << length;
+      }
     }
-  }
-}
-
-// The count is summed over byte lanes that are emptied every 255 chunks: counts beyond what one
-// lane holds, and tabs in the last bytes after the whole chunks, must all be seen.
-TEST(BodyMap, CountsTabsBeyondWhatOneLaneHolds) {
-  std::string all_tabs(16 * 600 + 7, '\t');
-  EXPECT_EQ(CountTabs(Bytes(all_tabs), static_cast<uint32_t>(all_tabs.size())), all_tabs.size());
-  std::string one_lane = Letters(16 * 600);
-  for (size_t i = 5; i < one_lane.size(); i += 16) one_lane[i] = '\t';
-  EXPECT_EQ(CountTabs(Bytes(one_lane), static_cast<uint32_t>(one_lane.size())), 600u);
-  for (size_t length = 0; length <= 40; ++length) {
-    std::string body(length, '\t');
-    EXPECT_EQ(CountTabs(Bytes(body), static_cast<uint32_t>(length)), length);
   }
 }
 
