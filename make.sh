@@ -4,7 +4,7 @@
 #   ./make.sh test    build the Windows and the native trees and run every test
 #   ./make.sh build   build both trees only
 #   ./make.sh pictures  render the dialogs and the reader's window, English and Russian, to docs/pictures/
-#   ./make.sh bench   build the Windows tree and time the conversion of 64 MiB against memcpy
+#   ./make.sh bench   build the Windows tree and time the conversion of four kinds of document
 #   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 #                     make DIR a new converter project from this one
 set -euo pipefail

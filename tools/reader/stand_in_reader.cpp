@@ -104,7 +104,9 @@ HGLOBAL WINAPI StandInReader::PluginGlobalAlloc(UINT flags, SIZE_T size) {
   HGLOBAL block = GlobalAlloc(flags, size);
   if (block == NULL) return NULL;
   if (left > 0) --left;
-  if ((flags & (GMEM_MOVEABLE | GMEM_ZEROINIT)) == 0) memset(block, kFreshBlockFill, size);
+  if (current_->fill_fresh_blocks && (flags & (GMEM_MOVEABLE | GMEM_ZEROINIT)) == 0) {
+    memset(block, kFreshBlockFill, size);
+  }
   return block;
 }
 

@@ -80,6 +80,9 @@ class StandInReader {
   // False: the calls are still recorded, but not the texts they were given (a benchmark or a soak
   // test would otherwise pay for a copy of every text).
   bool record_texts = true;
+  // False: the plug-in's fresh blocks are handed over as GlobalAlloc gives them, untouched (a
+  // benchmark would otherwise time the fill's first touch of every page instead of the plug-in's).
+  bool fill_fresh_blocks = true;
   std::vector<DetectCall> detect_calls;
   std::vector<RecodeCall> recode_calls;
 
