@@ -112,24 +112,26 @@ void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* 
   uint8_t* const out_end = out + text_length;
   const ptrdiff_t chunk = kChunk;
   const ptrdiff_t block = 4 * chunk;
-  const ptrdiff_t room = block * (tab_width == 0 ? 1 : static_cast<ptrdiff_t>(tab_width)) + chunk;
-  while (tab_width <= kChunk && in_end - in >= block + chunk && out_end - out >= room) {
-    __m128i a = LoadChunk(in);
-    __m128i b = LoadChunk(in + chunk);
-    __m128i c = LoadChunk(in + 2 * chunk);
-    __m128i d = LoadChunk(in + 3 * chunk);
-    if ((TabMask(a) | TabMask(b) | TabMask(c) | TabMask(d)) == 0) {
-      StoreChunk(out, NulsToSpaces(a));
-      StoreChunk(out + chunk, NulsToSpaces(b));
-      StoreChunk(out + 2 * chunk, NulsToSpaces(c));
-      StoreChunk(out + 3 * chunk, NulsToSpaces(d));
-      out += block;
-    } else {
-      for (const uint8_t* p = in; p < in + block; p += chunk) {
-        out = MapChunk(p, LoadChunk(p), tab_width, out);
+  if (tab_width <= kChunk) {
+    const ptrdiff_t room = block * (tab_width == 0 ? 1 : static_cast<ptrdiff_t>(tab_width)) + chunk;
+    while (in_end - in >= block + chunk && out_end - out >= room) {
+      __m128i a = LoadChunk(in);
+      __m128i b = LoadChunk(in + chunk);
+      __m128i c = LoadChunk(in + 2 * chunk);
+      __m128i d = LoadChunk(in + 3 * chunk);
+      if ((TabMask(a) | TabMask(b) | TabMask(c) | TabMask(d)) == 0) {
+        StoreChunk(out, NulsToSpaces(a));
+        StoreChunk(out + chunk, NulsToSpaces(b));
+        StoreChunk(out + 2 * chunk, NulsToSpaces(c));
+        StoreChunk(out + 3 * chunk, NulsToSpaces(d));
+        out += block;
+      } else {
+        for (const uint8_t* p = in; p < in + block; p += chunk) {
+          out = MapChunk(p, LoadChunk(p), tab_width, out);
+        }
       }
+      in += block;
     }
-    in += block;
   }
   ReferenceMapBody(in, static_cast<uint32_t>(in_end - in), tab_width, out,
                    static_cast<uint32_t>(out_end - out));
