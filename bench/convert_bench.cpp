@@ -46,12 +46,12 @@ struct Random {
   uint32_t Between(uint32_t low, uint32_t high) { return low + Next() % (high - low + 1); }
 };
 
-// Puts `byte` into the body at gaps drawn from [gap_min, gap_max].
-static void Scatter(uint8_t* doc, uint8_t byte, uint32_t gap_min, uint32_t gap_max,
+// Puts `value` into the body at gaps drawn from [gap_min, gap_max].
+static void Scatter(uint8_t* doc, uint8_t value, uint32_t gap_min, uint32_t gap_max,
                     Random& random) {
   for (uint32_t i = kSignatureLength + random.Between(0, gap_max); i < kDocumentSize;
        i += random.Between(gap_min, gap_max)) {
-    doc[i] = byte;
+    doc[i] = value;
   }
 }
 

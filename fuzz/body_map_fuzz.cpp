@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t length = static_cast<uint32_t>(size - 4);
 
   bool signed_document = StartsWithSignature(document, length);
-  FUZZ_CHECK(signed_document ==
-             (length >= kSignatureLength && memcmp(document, CONVERTER_SIGNATURE, kSignatureLength) == 0));
+  FUZZ_CHECK(signed_document == (length >= kSignatureLength &&
+                                 memcmp(document, CONVERTER_SIGNATURE, kSignatureLength) == 0));
   if (!signed_document) return 0;
 
   // The same length, or the same refusal of a length past 32 bits.
