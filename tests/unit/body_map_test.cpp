@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "profile.h"
+#include "tests/support/text_variants.h"
+
 namespace {
 
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
@@ -38,10 +41,15 @@ std::string Letters(size_t length) {
 }
 
 TEST(BodyMap, SignatureIsComparedByteForByte) {
-  EXPECT_TRUE(StartsWithSignature(Bytes("//mtff//"), 8));
-  EXPECT_TRUE(StartsWithSignature(Bytes("//mtff//body"), 12));
-  EXPECT_FALSE(StartsWithSignature(Bytes("//MTFF//body"), 12));
-  EXPECT_FALSE(StartsWithSignature(Bytes("//mtff/"), 7));
+  const std::string signature = CONVERTER_SIGNATURE;
+  const uint32_t n = kSignatureLength;
+  EXPECT_TRUE(StartsWithSignature(Bytes(signature), n));
+  EXPECT_TRUE(StartsWithSignature(Bytes(signature + "body"), n + 4));
+  if (SwapLetterCase(signature) != signature) {
+    EXPECT_FALSE(StartsWithSignature(Bytes(SwapLetterCase(signature) + "body"), n + 4));
+  }
+  EXPECT_FALSE(StartsWithSignature(Bytes(WithLastByteChanged(signature) + "body"), n + 4));
+  EXPECT_FALSE(StartsWithSignature(Bytes(signature), n - 1)) << "one byte short";
   EXPECT_FALSE(StartsWithSignature(Bytes(""), 0));
 }
 
