@@ -72,6 +72,10 @@ foreach(source IN LISTS shipped_languages)
   list(APPEND placed_languages ${target})
 endforeach()
 add_custom_target(language_files ALL DEPENDS ${placed_languages})
+# The bundled samples too: `workbench check` finds them beside the DLL by its file mask.
+add_custom_target(sample_files ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/samples
+          ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/samples)
 target_link_libraries(standin_reader PUBLIC gdi32)
 
 add_subdirectory(tools)

@@ -4,13 +4,12 @@
 #include <string.h>
 
 #include "tools/workbench/check_list.h"
+#include "tools/workbench/console_text.h"
 #include "tools/workbench/dialog_runs.h"
-#include "tools/workbench/session.h"
 
 namespace {
 
 const int kRounds = 12;
-const size_t kStoredSize = 268;
 
 struct Ending {
   DialogPress press;
@@ -27,13 +26,13 @@ const Ending kEndings[] = {
 // The result each dialog gives for an ending.
 int32_t ExpectedResult(const PluginDescriptor& d, DialogKind dialog, bool confirms) {
   if (!confirms || dialog == kAboutDialog) return 0;
-  if (dialog == kGoToDialog) return 2;
+  if (dialog == kGoToDialog) return kGoToChosen;
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(d.option_values));
 }
 
 void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* failed) {
   PluginDescriptor& d = c->descriptor();
-  std::string values_before(d.option_values, d.option_values != NULL ? kStoredSize : 0);
+  std::string values_before(d.option_values, d.option_values != NULL ? kOptionValuesSize : 0);
   d.goto_position = 99;
   DialogRun run = RunPluginDialog(c->reader, dialog, ending.press);
   std::string label = std::string(DialogName(dialog)) + " ended by " + ending.name;

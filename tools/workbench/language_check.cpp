@@ -9,8 +9,7 @@
 #include "base/text_compare.h"
 #include "lang/language_header.h"
 #include "lang/text_lookup.h"
-#include "profile.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/console_text.h"
 #include "tools/workbench/text_ids.h"
 
 namespace {
@@ -75,8 +74,7 @@ std::string Printable(char c) {
 }
 
 // How `found` differs from the identity line, in a few words.
-std::string DescribeDifference(const std::string& found) {
-  const std::string expected = CONVERTER_IDENTITY_LINE;
+std::string DescribeDifference(const std::string& found, const std::string& expected) {
   size_t i = 0;
   while (i < found.size() && i < expected.size() && found[i] == expected[i]) ++i;
   std::string where = "column " + std::to_string(i + 1) + ": ";
@@ -95,8 +93,8 @@ std::string DescribeDifference(const std::string& found) {
 
 class Checker {
  public:
-  Checker(const std::string& bytes, const std::string& language)
-      : bytes_(bytes), language_(language), lines_(SplitLines(bytes)) {}
+  Checker(const std::string& bytes, const std::string& identity, const std::string& language)
+      : bytes_(bytes), identity_(identity), language_(language), lines_(SplitLines(bytes)) {}
 
   LanguageFileReport Run() {
     CheckBytes();
@@ -120,6 +118,7 @@ class Checker {
   void CheckMissing();
 
   const std::string& bytes_;
+  const std::string identity_;
   const std::string language_;
   const std::vector<Line> lines_;
   size_t nul_ = std::string::npos;
@@ -207,25 +206,28 @@ void Checker::CheckHeader() {
   size_t p = 0, q = 0;
   if (!FindHeaderLineEnd(0, &p, 1, "the identity line")) return;
   std::string identity = bytes_.substr(0, p).c_str();  // compared up to a NUL, as the plug-in does
-  identity_ok_ = TextsEqual(identity.c_str(), CONVERTER_IDENTITY_LINE);
+  identity_ok_ = TextsEqual(identity.c_str(), identity_.c_str());
   if (!identity_ok_) {
     Add(1, kPassedOver,
-        "the identity line is not " + Shown(CONVERTER_IDENTITY_LINE) + "; " +
-            DescribeDifference(identity));
+        "the identity line is not " + Shown(identity_) + "; " +
+            DescribeDifference(identity, identity_));
   }
   if (!FindHeaderLineEnd(p + 2, &q, 2, "the language line")) return;
   report_.language = bytes_.substr(p + 2, q - p - 2).c_str();
-  bool language_ok = true;
   if (report_.language.empty()) {
     Add(2, kPassedOver, "the language line is empty: no reader language matches it");
-    language_ok = false;
-  } else if (!language_.empty() &&
-             !TextsEqualIgnoringCase(report_.language.c_str(), language_.c_str())) {
-    Add(2, kPassedOver,
-        "the language line " + Shown(report_.language) + " does not name " + Shown(language_));
-    language_ok = false;
+    return;
   }
-  report_.header_ok = identity_ok_ && language_ok;
+  report_.header_ok = identity_ok_;
+  // Whether it serves the language is the plug-in's own rule, so texts and lng-check agree.
+  uint32_t n = bytes_.size() < kLanguageHeaderBytes ? static_cast<uint32_t>(bytes_.size())
+                                                    : kLanguageHeaderBytes;
+  report_.serves = identity_ok_ &&
+                   (language_.empty() ||
+                    LanguageHeaderMatches(bytes_.data(), n, identity_.c_str(), language_.c_str()));
+  if (identity_ok_ && !report_.serves) {
+    Add(2, kNote, "the file serves " + Shown(report_.language) + ", not " + Shown(language_));
+  }
 }
 
 void Checker::CheckEntries() {
@@ -294,9 +296,8 @@ void Checker::CheckMissing() {
   for (int32_t id : AskedTextIds()) {
     if (first_line_of_.count(id) != 0) continue;
     std::string uses;
-    for (int i = 0; i < kTextUseCount; ++i) {
-      if (kTextUses[i].text_id == id)
-        uses += (uses.empty() ? "" : "; ") + std::string(kTextUses[i].what);
+    for (const TextUse& use : TextUses()) {
+      if (use.text_id == id) uses += (uses.empty() ? "" : "; ") + use.what;
     }
     std::string hidden;
     if (hidden_line_of_.count(id) != 0) {
@@ -310,6 +311,7 @@ void Checker::CheckMissing() {
 
 }  // namespace
 
-LanguageFileReport CheckLanguageFile(const std::string& bytes, const std::string& language) {
-  return Checker(bytes, language).Run();
+LanguageFileReport CheckLanguageFile(const std::string& bytes, const std::string& identity,
+                                     const std::string& language) {
+  return Checker(bytes, identity, language).Run();
 }
