@@ -176,7 +176,7 @@ void CheckOptionValues(CheckContext* c) {
     memcpy(d.option_values, contents[i].data(), kOptionValuesSize);
     if (samples)
       Convert(c, {c->samples[0].label + " after odd option values", c->samples[0].bytes}, 4);
-    if (i < 3) {
+    if (i < 3 && d.show_options != NULL) {
       DialogRun run = RunPluginDialog(c->reader, kOptionsDialog, DialogPress::kCancelButton);
       if (!run.opened || run.timed_out || run.result != 0) {
         c->Note("the Options dialog over option values " + std::to_string(i) +

@@ -43,7 +43,7 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
   } else if (run.result != ExpectedResult(d, dialog, ending.confirms)) {
     c->Fail(label + ": result " + std::to_string(run.result) + ", expected " +
             std::to_string(ExpectedResult(d, dialog, ending.confirms)));
-  } else if (run.shown.caption.find(kCheckMark) == std::string::npos) {
+  } else if (!c->language_dir.empty() && run.shown.caption.find(kCheckMark) == std::string::npos) {
     c->Fail(label + ": the caption " + Shown(run.shown.caption) +
             " is not the language file's text");
   }
@@ -60,12 +60,22 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
 }  // namespace
 
 void CheckDialogs(CheckContext* c) {
+  if (c->language_dir.empty()) {
+    c->passed_over.push_back(
+        "captions from the check's language file: the plug-in has no identity line");
+  }
   c->reader->language_dir = c->language_dir;
   c->reader->language_name = kCheckLanguage;
   c->reader->use_language_file = 1;
   c->reader->FillReaderHalf();
   bool failed = false;
   for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
+    if (DialogCallback(c->descriptor(), dialog) == NULL) {
+      c->Fail(std::string("the plug-in has no callback for the ") + DialogName(dialog) +
+              " (its slot is null)");
+      failed = true;
+      continue;
+    }
     for (const Ending& ending : kEndings) OpenAndEnd(c, dialog, ending, &failed);
   }
   if (failed) return;

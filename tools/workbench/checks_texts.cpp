@@ -89,8 +89,13 @@ void CheckTexts(CheckContext* c) {
   c->reader->language_name = kCheckLanguage;
   c->reader->FillReaderHalf();
   std::string language_text, error;
-  ReadWholeFile(JoinPath(c->language_dir, "workbench.lng"), kLargestLanguageFile, &language_text,
-                &error);
+  if (c->language_dir.empty()) {
+    c->passed_over.push_back(
+        "texts from the check's language file: the plug-in has no identity line");
+  } else {
+    ReadWholeFile(JoinPath(c->language_dir, "workbench.lng"), kLargestLanguageFile, &language_text,
+                  &error);
+  }
   for (int i = 0; i < 20; ++i)
     Request(c, language_text, i % 2, kTextTitle + i % 3, kTextBufferSize);
   GrowthWatch watch;

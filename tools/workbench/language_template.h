@@ -10,6 +10,10 @@
 
 #include "tools/workbench/arguments.h"
 
+// The plug-in's own title in its string table, which reads the same as the identity line of its
+// language files; "" when it has none.
+std::string PluginIdentity(HMODULE module);
+
 // The identity line: --identity when it is given, else the plug-in's own title in its string
 // table, which reads the same. False, with the reason printed, when there is neither.
 bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* identity);

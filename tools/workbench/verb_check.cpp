@@ -80,19 +80,24 @@ void RemoveStaleLanguageDirs() {
 }
 
 // Writes the marked language file, with the identity line of the plug-in, into a fresh
-// temporary directory. Only the DLL's resources are read: none of its code runs here.
-bool Prepare(const Arguments& arguments, std::string* language_dir) {
+// temporary directory. Only the DLL's resources are read: none of its code runs here. A plug-in
+// without a title has no identity line: the parts that need its language file are passed over.
+bool Prepare(const Arguments& arguments, std::string* language_dir, std::string* no_identity) {
   const std::string& path = arguments.positional[0];
   HMODULE module = LoadLibraryExA(FullPath(path).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
   if (module == NULL) {
     ReportBadInput(arguments, "cannot load " + path + ": " + SystemMessage(GetLastError()));
     return false;
   }
-  std::string identity, file;
-  bool has_identity = LanguageIdentity(arguments, module, &identity);
-  if (has_identity) file = MarkedLanguageFile(module, identity);
+  std::string identity = arguments.Value("--identity", PluginIdentity(module).c_str());
+  std::string file = MarkedLanguageFile(module, identity);
   FreeLibrary(module);
-  if (!has_identity) return false;
+  language_dir->clear();
+  if (identity.empty()) {
+    *no_identity = "the plug-in has no title (text " + std::to_string(kTextIdOffset + kTextTitle) +
+                   ") to name its language files, and --identity is not given";
+    return true;
+  }
   RemoveStaleLanguageDirs();
   *language_dir = TempDirectory() + kLanguageDirPrefix + std::to_string(GetCurrentProcessId());
   CreateDirectoryA(language_dir->c_str(), NULL);
@@ -291,14 +296,15 @@ int RunCheck(const Arguments& arguments) {
     }
     return load.exit_code;
   }
-  std::string language_dir;
-  if (!Prepare(arguments, &language_dir)) return kExitBadInput;
+  std::string language_dir, no_identity;
+  if (!Prepare(arguments, &language_dir, &no_identity)) return kExitBadInput;
   bool json = arguments.Has("--json");
   if (!json) {
     printf("workbench check %s, seed %lu (replay with --seed %lu)\n",
            arguments.positional[0].c_str(), static_cast<unsigned long>(seed),
            static_cast<unsigned long>(seed));
     for (const std::string& line : load.details) printf("%s\n", line.c_str());
+    if (!no_identity.empty()) printf("no language file: %s\n", no_identity.c_str());
     fflush(stdout);
   }
   std::vector<Outcome> outcomes;
@@ -312,7 +318,7 @@ int RunCheck(const Arguments& arguments) {
       fflush(stdout);
     }
   }
-  RemoveLanguageDir(language_dir);
+  if (!language_dir.empty()) RemoveLanguageDir(language_dir);
   if (json) {
     PrintJson(arguments.positional[0], seed, load.details, outcomes, passed);
   } else {
@@ -321,7 +327,8 @@ int RunCheck(const Arguments& arguments) {
   return passed == kCheckCount ? kExitOk : kExitFindings;
 }
 
-int RunOneCheck(const Arguments& arguments) {
+// One check, or the load alone, in this process.
+static int RunOne(const Arguments& arguments) {
   const std::string& name = arguments.positional[1];
   const Check* check = NULL;
   for (int i = 0; i < kCheckCount; ++i) {
@@ -354,6 +361,12 @@ int RunOneCheck(const Arguments& arguments) {
     if (context.unlisted > 0) printf("and %d more problems like these\n", context.unlisted);
     for (const std::string& part : context.passed_over) printf("passed over: %s\n", part.c_str());
   }
-  printf("%s\n", kReportEnd);
   return context.problems.empty() ? kExitOk : kExitFindings;
+}
+
+// Every way out but the plug-in's own ends the report with its last line.
+int RunOneCheck(const Arguments& arguments) {
+  int code = RunOne(arguments);
+  printf("%s\n", kReportEnd);
+  return code;
 }

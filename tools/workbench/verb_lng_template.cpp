@@ -31,6 +31,12 @@ static std::string Comments(int32_t text_id) {
   return comments;
 }
 
+std::string PluginIdentity(HMODULE module) {
+  char text[kLanguageHeaderBytes] = "";
+  LoadStringA(module, static_cast<UINT>(kTextIdOffset + kTextTitle), text, sizeof text);
+  return text;
+}
+
 bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* identity) {
   if (arguments.Has("--identity")) {
     *identity = arguments.Value("--identity");
@@ -38,9 +44,7 @@ bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* i
     ReportBadInput(arguments, "--identity needs the identity line");
     return false;
   }
-  char text[kLanguageHeaderBytes] = "";
-  LoadStringA(module, static_cast<UINT>(kTextIdOffset + kTextTitle), text, sizeof text);
-  *identity = text;
+  *identity = PluginIdentity(module);
   if (!identity->empty()) return true;
   ReportBadInput(arguments, "the plug-in has no text " +
                                 std::to_string(kTextIdOffset + kTextTitle) +
