@@ -7,19 +7,35 @@
 
 std::string BesideTests(const char* name) { return PathBesideProgram(name); }
 
-WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments) {
+// The command line goes out in UTF-16, so that an argument the ANSI code page cannot hold reaches
+// the workbench as it is.
+static std::wstring Wide(const std::string& utf8) {
+  std::wstring wide(utf8.size() + 1, L'\0');
+  int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+  return wide;
+}
+
+WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments, int watchdog_seconds) {
   WorkbenchRun run;
   std::string line = "\"" + BesideTests("workbench.exe") + "\"";
   for (const std::string& argument : arguments) line += " \"" + argument + "\"";
+  std::wstring wide_line = Wide(line);
+  SetEnvironmentVariableA("WORKBENCH_TIMEOUT",
+                          watchdog_seconds > 0 ? std::to_string(watchdog_seconds).c_str() : NULL);
   FileGuard out(OpenCaptureFile("wbo"));
   FileGuard err(OpenCaptureFile("wbe"));
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = out.get();
   startup.hStdError = err.get();
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
+  BOOL started =
+      CreateProcessW(NULL, &wide_line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+  SetEnvironmentVariableA("WORKBENCH_TIMEOUT", NULL);
+  if (!started) {
     run.err = "cannot start " + line;
     return run;
   }

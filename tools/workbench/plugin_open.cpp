@@ -138,13 +138,15 @@ bool CheckLanguageOptions(const Arguments& arguments) {
 }
 
 int OpenModule(const Arguments& arguments, const std::string& path, StandInReader* reader) {
+  // A name too long for the loader is said as such, not as a file that is not there.
+  const std::string full = FullPath(path);
+  std::string problem = PathLengthProblem(full.size() > path.size() ? full : path);
+  if (!problem.empty()) return ReportBadInput(arguments, "cannot load " + path + ": " + problem);
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return ReportBadInput(arguments, "no such plug-in file: " + path);
   }
-  const std::string full = FullPath(path);
-  std::string problem = PathLengthProblem(full);
-  if (problem.empty()) problem = HeaderProblem(full);
+  problem = HeaderProblem(full);
   if (problem.empty()) {
     MappedImage image(full);
     problem = image.get() != NULL ? ExportProblem(image.get()) : "";

@@ -143,6 +143,11 @@ int RunLanguageCheck(const Arguments& arguments) {
   if (directory) {
     CheckDirectory(path, &run);
   } else {
+    // A single file the workbench cannot hold is bad input; in a directory it is one finding.
+    std::string bytes, error;
+    if (!ReadWholeFile(path, kLargestLanguageFile, &bytes, &error)) {
+      return ReportBadInput(arguments, error);
+    }
     CheckOneFile(path, &run);
   }
   const Totals& t = run.totals;
