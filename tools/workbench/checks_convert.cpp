@@ -53,10 +53,12 @@ std::string RandomBytes(CheckContext* c, size_t size) {
   return bytes;
 }
 
-// Empty and random inputs, and with samples: each start of each sample, the samples, and random
-// bytes after a start of one.
+// The samples, an empty input, each start of each sample, and random bytes, half of them after a
+// start of a sample.
 std::vector<Input> EdgeInputs(CheckContext* c) {
-  std::vector<Input> inputs = {{"an empty document", ""}};
+  // The samples first: what goes wrong with a real document is listed before the edge cases.
+  std::vector<Input> inputs = c->samples;
+  inputs.push_back({"an empty document", ""});
   for (const Input& sample : c->samples) {
     size_t longest =
         sample.bytes.size() < kLongestSignature ? sample.bytes.size() : kLongestSignature;
