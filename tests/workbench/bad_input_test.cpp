@@ -20,6 +20,21 @@ struct BadInput {
 
 class BadInputTest : public testing::TestWithParam<BadInput> {};
 
+// The headers of a 64-bit DLL: what the workbench reads to refuse it before loading.
+std::string Amd64Headers() {
+  std::string file(512, '\0');
+  IMAGE_DOS_HEADER dos = {};
+  dos.e_magic = IMAGE_DOS_SIGNATURE;
+  dos.e_lfanew = sizeof dos;
+  IMAGE_NT_HEADERS32 nt = {};
+  nt.Signature = IMAGE_NT_SIGNATURE;
+  nt.FileHeader.Machine = IMAGE_FILE_MACHINE_AMD64;
+  nt.FileHeader.Characteristics = IMAGE_FILE_DLL | IMAGE_FILE_EXECUTABLE_IMAGE;
+  file.replace(0, sizeof dos, reinterpret_cast<const char*>(&dos), sizeof dos);
+  file.replace(sizeof dos, sizeof nt, reinterpret_cast<const char*>(&nt), sizeof nt);
+  return file;
+}
+
 std::string Expand(const std::string& a, const ScratchDirectory& scratch) {
   if (a == "@plugin") return BesideTests(CONVERTER_DLL_NAME);
   if (a == "@no_entry") return BesideTests("no_entry.dll");
@@ -33,6 +48,7 @@ TEST_P(BadInputTest, IsRefusedWithAMessage) {
   scratch.Write("garbage.dll", "this is no DLL at all\r\n");
   scratch.Write("sample.mtff", std::string(CONVERTER_SIGNATURE) + "body");
   scratch.Write("empty.mtff", "");
+  scratch.Write("amd64.dll", Amd64Headers());
   std::string signature = CONVERTER_SIGNATURE;
   scratch.Write("short.mtff", signature.substr(0, signature.size() - 1));
   std::vector<std::string> arguments;
@@ -51,6 +67,9 @@ const BadInput kBadInputs[] = {
     {"MissingDll", {"info", "@missing.dll"}, "no such plug-in file"},
     {"NotADll", {"info", "@garbage.dll"}, "cannot load"},
     {"NoEntry", {"info", "@no_entry"}, "exports no Tarnivel_Plugin_Entry"},
+    {"SixtyFourBitDll",
+     {"info", "@amd64.dll"},
+     "a 64-bit DLL; the reader loads 32-bit plug-ins only"},
     {"DecoratedEntry",
      {"info", "@broken_decorated"},
      "exports only the decorated name Tarnivel_Plugin_Entry@0"},

@@ -65,6 +65,13 @@ std::string PaddedLanguage() {
   return "Testish" + std::string(kPaddedLanguageEnd - kIdentity.size() - 2 - 7, ' ') + "\r\n";
 }
 
+// ASCII text as UTF-16, little-endian, as an editor saves it.
+std::string Utf16(const std::string& text) {
+  std::string wide;
+  for (char c : text) wide += std::string(1, c) + '\0';
+  return wide;
+}
+
 struct BadFile {
   const char* name;
   std::function<std::string()> bytes;
@@ -85,6 +92,24 @@ const BadFile kBadFiles[] = {
      1,
      "error",
      Says("UTF-8 byte-order mark")},
+    {"Utf16WithMark",
+     [] { return "\xFF\xFE" + Utf16(CleanFile()); },
+     {},
+     1,
+     "error",
+     Says("the file is UTF-16 text (it begins with a UTF-16 byte-order mark)")},
+    {"Utf16WithoutMark",
+     [] { return Utf16(CleanFile()); },
+     {},
+     1,
+     "error",
+     Says("the file is UTF-16 text (every other byte is NUL)")},
+    {"CrAlone",
+     [] { return ReplaceAll(CleanFile(), "\r\n", "\r"); },
+     {},
+     1,
+     "error",
+     Says("the lines end with CR alone")},
     {"LfAlone",
      [] { return ReplaceAll(CleanFile(), "\r\n", "\n"); },
      {},
@@ -171,6 +196,19 @@ const BadFile kBadFiles[] = {
      12,
      "warning",
      Says("the text of 1026 has 1100 characters and is cut to 1023")},
+    {"TooLongWithLineBreaks",
+     [] {
+       std::string breaks;
+       for (int i = 0; i < 300; ++i) breaks += "\\r\\n";
+       return Replace(CleanFile(), "1026=T1026", "1026=" + breaks + std::string(100, 'w'));
+     },
+     {},
+     12,
+     "warning",
+     [] {
+       return "the text of 1026 has " + std::to_string(300 * 4 + 100) +
+              " characters as the plug-in counts them (each \\r\\n four)";
+     }},
     {"BlankBeforeEquals",
      [] { return Replace(CleanFile(), "1021=", "1021 ="); },
      {},

@@ -54,4 +54,10 @@ bool IsDirectory(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
+// A directory named with forward slashes keeps them, so a printed path has one kind.
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  size_t last = dir.find_last_of("\\/");
+  bool forward = last != std::string::npos && dir[last] == '/';
+  if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) return dir + name;
+  return dir + (forward ? "/" : "\\") + name;
+}

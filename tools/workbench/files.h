@@ -18,7 +18,8 @@ bool ReadWholeFile(const std::string& path, uint32_t limit, std::string* bytes, 
 bool WriteWholeFile(const std::string& path, const char* bytes, size_t size, std::string* error);
 bool IsDirectory(const std::string& path);
 
-// The path of `name` in `dir`, joined with a backslash as the plug-in joins them.
+// The path of `name` in `dir`, joined with the separator that `dir` uses (a backslash, as the
+// plug-in joins them, unless `dir` is written with forward slashes).
 std::string JoinPath(const std::string& dir, const std::string& name);
 
 #endif

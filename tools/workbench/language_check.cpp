@@ -97,10 +97,11 @@ class Checker {
       : bytes_(bytes), identity_(identity), language_(language), lines_(SplitLines(bytes)) {}
 
   LanguageFileReport Run() {
-    CheckBytes();
-    CheckHeader();
-    CheckEntries();
-    CheckMissing();
+    if (CheckBytes()) {
+      CheckHeader();
+      CheckEntries();
+      CheckMissing();
+    }
     return report_;
   }
 
@@ -109,7 +110,7 @@ class Checker {
     report_.findings.push_back({line, severity, message});
   }
 
-  void CheckBytes();
+  bool CheckBytes();
   void CheckLineEnds();
   void CheckHeader();
   bool FindHeaderLineEnd(size_t from, size_t* cr, int line, const char* what);
@@ -128,10 +129,11 @@ class Checker {
   LanguageFileReport report_;
 };
 
-void Checker::CheckBytes() {
+// False when the file is not 8-bit text with CR LF line ends at all: nothing more can be said.
+bool Checker::CheckBytes() {
   if (bytes_.empty()) {
     Add(1, kPassedOver, "the file is empty");
-    return;
+    return false;
   }
   if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     Add(1, kPassedOver,
@@ -139,7 +141,20 @@ void Checker::CheckBytes() {
         "match; save it as ANSI text without a BOM");
   } else if (bytes_.compare(0, 2, "\xFF\xFE") == 0 || bytes_.compare(0, 2, "\xFE\xFF") == 0) {
     Add(1, kPassedOver,
-        "the file begins with a UTF-16 byte-order mark: it must be 8-bit ANSI text");
+        "the file is UTF-16 text (it begins with a UTF-16 byte-order mark): it must be 8-bit ANSI "
+        "text");
+    return false;
+  }
+  // Latin letters in UTF-16 without a mark: every other byte is NUL.
+  if (bytes_.size() >= 4 && (bytes_[0] == '\0' || bytes_[1] == '\0') &&
+      (bytes_[2] == '\0' || bytes_[3] == '\0')) {
+    Add(1, kPassedOver,
+        "the file is UTF-16 text (every other byte is NUL): it must be 8-bit ANSI text");
+    return false;
+  }
+  if (bytes_.find('\n') == std::string::npos && bytes_.find('\r') != std::string::npos) {
+    Add(1, kPassedOver, "the lines end with CR alone; the plug-in needs CR LF line ends");
+    return false;
   }
   nul_ = bytes_.find('\0');
   if (nul_ != std::string::npos) {
@@ -161,6 +176,7 @@ void Checker::CheckBytes() {
                                " after it will never be found"));
   }
   CheckLineEnds();
+  return true;
 }
 
 void Checker::CheckLineEnds() {
@@ -283,9 +299,20 @@ void Checker::CheckEntry(size_t index, const Line& line) {
     return;
   }
   if (stored < full) {
+    // The plug-in reads the value as it stands in the file, where a line break is an escape of
+    // four characters; count as it does.
+    std::string value = line.Text(bytes_);
+    value.erase(0, value.find('=') + 1);
+    size_t escapes = 0;
+    for (size_t at = value.find("\\r\\n"); at != std::string::npos;
+         at = value.find("\\r\\n", at + 4)) {
+      ++escapes;
+    }
     Add(number, kWarning,
-        "the text of " + std::to_string(id) + " has " + std::to_string(full) +
-            " characters and is cut to " + std::to_string(stored) + " (at most 1,023 are kept)");
+        "the text of " + std::to_string(id) + " has " + std::to_string(value.size()) +
+            " characters" + (escapes > 0 ? " as the plug-in counts them (each \\r\\n four)" : "") +
+            " and is cut to " + std::to_string(stored) + " (the plug-in reads at most " +
+            std::to_string(kTextBuffer) + " of them)");
   }
   report_.entries.push_back({id, number, text});
 }
