@@ -45,7 +45,9 @@ target_link_options(plugin PRIVATE -s -Wl,--enable-stdcall-fixup)
 
 # The reader's half, shared by the tests and the tools.
 add_library(standin_reader STATIC
+  tools/reader/child_process.cpp
   tools/reader/dialog_driver.cpp
+  tools/reader/dialog_picture.cpp
   tools/reader/import_patch.cpp
   tools/reader/output_capture.cpp
   tools/reader/process_counts.cpp

@@ -2,6 +2,7 @@
 #include "tests/workbench/workbench_runner.h"
 
 #include "base/guards.h"
+#include "tools/reader/child_process.h"
 #include "tools/reader/output_capture.h"
 #include "tools/reader/stand_in_reader.h"
 
@@ -18,36 +19,16 @@ static std::wstring Wide(const std::string& utf8) {
 }
 
 WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments, int watchdog_seconds) {
-  WorkbenchRun run;
   std::string line = "\"" + BesideTests("workbench.exe") + "\"";
   for (const std::string& argument : arguments) line += " \"" + argument + "\"";
-  std::wstring wide_line = Wide(line);
   SetEnvironmentVariableA("WORKBENCH_TIMEOUT",
                           watchdog_seconds > 0 ? std::to_string(watchdog_seconds).c_str() : NULL);
-  FileGuard out(OpenCaptureFile("wbo"));
-  FileGuard err(OpenCaptureFile("wbe"));
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = out.get();
-  startup.hStdError = err.get();
-  PROCESS_INFORMATION process = {};
-  BOOL started =
-      CreateProcessW(NULL, &wide_line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process);
+  ChildRun child = RunChildProcess(Wide(line), 300, false);
   SetEnvironmentVariableA("WORKBENCH_TIMEOUT", NULL);
-  if (!started) {
-    run.err = "cannot start " + line;
-    return run;
-  }
-  if (WaitForSingleObject(process.hProcess, 300000) == WAIT_TIMEOUT) {
-    TerminateProcess(process.hProcess, 0xDEAD);
-    WaitForSingleObject(process.hProcess, 5000);
-  }
-  GetExitCodeProcess(process.hProcess, &run.exit_code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  run.out = ReadWholeFile(out.get());
-  run.err = ReadWholeFile(err.get());
+  WorkbenchRun run;
+  run.exit_code = child.started ? child.exit_code : 0xFFFFFFFF;
+  run.out = child.out;
+  run.err = child.started ? child.err : "cannot start " + line + ": " + child.error;
   return run;
 }
 

@@ -138,7 +138,7 @@ Outcome RunInChild(const Arguments& arguments, const char* name, const char* wha
   }
   ChildRun run = RunThisProgram(child, timeout);
   bool complete = false;
-  Outcome o = {name, what, "pass", run.seconds, Lines(run.output, &complete), kExitOk};
+  Outcome o = {name, what, "pass", run.seconds, Lines(run.out, &complete), kExitOk};
   if (!run.started) {
     o.status = "error";
     o.exit_code = kExitBadInput;
