@@ -12,7 +12,7 @@ std::string Shown(const std::string& text);
 // A text as a JSON string.
 std::string Json(const std::string& text);
 
-// "mtffconv.dll+0x1a2b" for a code address, or the bare address outside every module.
+// "plugin.dll+0x1a2b" for a code address, or the bare address outside every module.
 std::string DescribeAddress(const void* address);
 
 // The system's message for an error code, on one line.

@@ -10,11 +10,10 @@
 #include "lang/language_header.h"
 #include "lang/text_lookup.h"
 #include "tools/workbench/console_text.h"
+#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/text_ids.h"
 
 namespace {
-
-const int32_t kTextBuffer = 1024;  // the buffer every text is fetched into
 
 enum LineEnd { kCrLf, kLfAlone, kEndOfFile };
 
@@ -291,8 +290,8 @@ void Checker::CheckEntry(size_t index, const Line& line) {
   std::string seen = bytes_.substr(0, nul_);
   std::vector<char> whole(seen.size() + 1);
   int32_t full = LookupText(seen.c_str(), id, whole.data(), static_cast<int32_t>(whole.size()));
-  char text[kTextBuffer];
-  int32_t stored = LookupText(seen.c_str(), id, text, kTextBuffer);
+  char text[kTextBufferSize];
+  int32_t stored = LookupText(seen.c_str(), id, text, kTextBufferSize);
   if (full == 0) {
     Add(number, kWarning,
         "the entry for " + std::to_string(id) + " is empty: the built-in text is used");
@@ -312,7 +311,7 @@ void Checker::CheckEntry(size_t index, const Line& line) {
         "the text of " + std::to_string(id) + " has " + std::to_string(value.size()) +
             " characters" + (escapes > 0 ? " as the plug-in counts them (each \\r\\n four)" : "") +
             " and is cut to " + std::to_string(stored) + " (the plug-in reads at most " +
-            std::to_string(kTextBuffer) + " of them)");
+            std::to_string(kTextBufferSize) + " of them)");
   }
   report_.entries.push_back({id, number, text});
 }

@@ -92,22 +92,20 @@ void CheckDirectory(const std::string& dir, Run* run) {
     Print(dir, {0, kPassedOver, "no .lng file in this directory"}, &run->totals);
     return;
   }
-  std::string winner;
+  // The file that wins is chosen as texts chooses it, by the plug-in's own search and header
+  // rule, so the two verbs cannot disagree; the reports only explain around that choice.
+  std::string winner =
+      run->language.empty() ? "" : MatchingLanguageFile(dir, run->identity, run->language);
   for (const std::string& name : names) {
     std::string path = JoinPath(dir, name);
     LanguageFileReport report = CheckOneFile(path, run);
-    if (!report.serves || run->language.empty()) continue;
-    if (winner.empty()) {
-      winner = name;
-    } else {
-      Print(path,
-            {0, kWarning,
-             "also serves " + Shown(run->language) + ", but " + winner +
-                 " comes first in the directory search: this file is never used"},
-            &run->totals);
-    }
+    if (!report.serves || run->language.empty() || name == winner) continue;
+    Print(path,
+          {0, kWarning,
+           "also serves " + Shown(run->language) + ", but " + winner +
+               " comes first in the directory search: this file is never used"},
+          &run->totals);
   }
-  // The plug-in's own choice names the same file: the search and the header rule are its own.
   if (!run->language.empty() && winner.empty()) {
     Print(dir,
           {0, kPassedOver,
