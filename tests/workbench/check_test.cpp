@@ -208,4 +208,18 @@ TEST(WorkbenchCheck, WritesTheLanguageFileOfThePluginUnderCheck) {
   EXPECT_FALSE(Has(given.out, "no language file")) << given.out;
 }
 
+// A run that was killed leaves its language folder behind; the next run removes it. Process 0 is
+// never a run of the workbench, so its folder counts as left behind.
+TEST(WorkbenchCheck, RemovesTheFolderOfAKilledRun) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string folder = std::string(temp) + "workbench-0";
+  CreateDirectoryA(folder.c_str(), NULL);
+  HANDLE file = CreateFileA((folder + "\\workbench.lng").c_str(), GENERIC_WRITE, 0, NULL,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  CloseHandle(file);
+  WorkbenchRun run = Check("broken_other_identity.dll");
+  EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << run.out;
+}
+
 }  // namespace
