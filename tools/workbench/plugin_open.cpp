@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "base/guards.h"
+#include "lang/path_join.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/files.h"
@@ -128,9 +129,8 @@ bool CheckLanguageOptions(const Arguments& arguments) {
     ReportBadInput(arguments, "--lang needs a language name");
     return false;
   }
-  // The plug-in searches DIR\*.lng: a longer pattern is no directory it can search.
   const std::string dir = arguments.Value("--lang-dir");
-  std::string problem = PathLengthProblem(JoinPath(FullPath(dir), "*.lng"));
+  std::string problem = LanguageDirProblem(dir);
   if (problem.empty() && !IsDirectory(dir)) problem = "no such directory";
   if (problem.empty()) return true;
   ReportBadInput(arguments, "--lang-dir " + dir + ": " + problem);
@@ -191,6 +191,14 @@ int OpenPlugin(const Arguments& arguments, StandInReader* reader) {
     reader->FillReaderHalf();
   }
   return kExitOk;
+}
+
+// The plug-in searches DIR\*.lng with the directory as the reader names it.
+std::string LanguageDirProblem(const std::string& dir) {
+  const char kPattern[] = "*.lng";
+  char pattern[MAX_PATH];
+  if (JoinPath(dir.c_str(), kPattern, pattern, MAX_PATH)) return "";
+  return PathLengthProblem(dir + "\\" + kPattern);
 }
 
 bool HasCallback(const Arguments& arguments, const void* callback, const char* name) {

@@ -29,6 +29,10 @@ std::string FullPath(const std::string& path);
 // the message saying how long it is.
 std::string PathLengthProblem(const std::string& path);
 
+// "" when the plug-in can search `dir` for its language files (its DIR\*.lng fits the plug-in's
+// buffer, by the plug-in's own rule), else the message saying how long the pattern is.
+std::string LanguageDirProblem(const std::string& dir);
+
 // Whether the callback slot is set; otherwise prints that the plug-in has none.
 bool HasCallback(const Arguments& arguments, const void* callback, const char* name);
 

@@ -127,7 +127,7 @@ int RunLanguageCheck(const Arguments& arguments) {
     return ReportBadInput(arguments, "no such file or directory: " + path);
   }
   if (directory) {
-    std::string problem = PathLengthProblem(JoinPath(FullPath(path), "*.lng"));
+    std::string problem = LanguageDirProblem(path);
     if (!problem.empty()) return ReportBadInput(arguments, path + ": " + problem);
   }
   // The plug-in is opened without the language options, which here name what to check.
