@@ -209,6 +209,13 @@ const SizedInput kSizedInputs[] = {
                                        SparseFile(s, "huge.lng", kSixHundredMiB)};
      },
      [] { return std::to_string(kSixHundredMiB) + " bytes, more than the "; }},
+    {"LanguageFileTooLargeForTexts",
+     [](ScratchDirectory* s) {
+       SparseFile(s, "huge.lng", kSixHundredMiB);
+       return std::vector<std::string>{
+           "texts", BesideTests(CONVERTER_DLL_NAME), "--lang-dir", s->path(), "--lang", "Russian"};
+     },
+     [] { return std::string("huge.lng has more than the "); }},
     // The header is the identity line and the language line, each with CR LF, within the bytes
     // the plug-in reads for it.
     {"TemplateNameThatCannotFit",

@@ -24,6 +24,17 @@ int RunTexts(const Arguments& arguments) {
   std::string file_name, file_text, error, identity;
   if (reader.use_language_file != 0) {
     if (!LanguageIdentity(arguments, reader.module(), &identity)) return kExitBadInput;
+    // A file too big for the workbench could be the one the plug-in takes: say so, not guess.
+    for (const std::string& name : LanguageFileNames(reader.language_dir)) {
+      WIN32_FILE_ATTRIBUTE_DATA data;
+      std::string path = JoinPath(reader.language_dir, name);
+      if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) &&
+          (data.nFileSizeHigh != 0 || data.nFileSizeLow > kLargestLanguageFile)) {
+        return ReportBadInput(arguments, path + " has more than the " +
+                                             std::to_string(kLargestLanguageFile >> 20) +
+                                             " MiB the workbench takes");
+      }
+    }
     file_name = MatchingLanguageFile(reader.language_dir, identity, reader.language_name);
     if (!file_name.empty() && !ReadWholeFile(JoinPath(reader.language_dir, file_name),
                                              kLargestLanguageFile, &file_text, &error)) {
