@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One command for each job; each first installs what is missing and prepares the Wine prefix.
-#   ./make.sh demo    build, then run the workbench on the bundled sample (info, texts, convert, check)
+#   ./make.sh demo    build, then run the workbench on the bundled sample (info, texts, convert,
+#                     check, lng-template, lng-check)
 #   ./make.sh test    build the Windows and the native trees and run every test
 #   ./make.sh build   build both trees only
 #   ./make.sh pictures  render the dialogs and the reader's window, English and Russian, to docs/pictures/
@@ -65,8 +66,12 @@ case "${1:-}" in
     for sample in "$root"/samples/*; do
       $wine "$bin/workbench.exe" convert "$bin/$dll" "$sample" || rc=$?
     done
-    echo "== workbench check"
+    echo "== workbench check (the samples beside the DLL, found by its file mask)"
     $wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
+    echo "== workbench lng-template and lng-check"
+    $wine "$bin/workbench.exe" lng-template "$bin/$dll" Dutch --out "$build/dutch.lng" || rc=$?
+    head -n 5 "$build/dutch.lng" || rc=$?
+    $wine "$bin/workbench.exe" lng-check "$bin/$dll" "$bin/languages" --lang Russian || rc=$?
     $wine --stop
     exit $rc
     ;;

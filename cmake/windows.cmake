@@ -45,7 +45,9 @@ target_link_options(plugin PRIVATE -s -Wl,--enable-stdcall-fixup)
 
 # The reader's half, shared by the tests and the tools.
 add_library(standin_reader STATIC
+  tools/reader/child_process.cpp
   tools/reader/dialog_driver.cpp
+  tools/reader/dialog_picture.cpp
   tools/reader/import_patch.cpp
   tools/reader/output_capture.cpp
   tools/reader/process_counts.cpp
@@ -72,6 +74,10 @@ foreach(source IN LISTS shipped_languages)
   list(APPEND placed_languages ${target})
 endforeach()
 add_custom_target(language_files ALL DEPENDS ${placed_languages})
+# The bundled samples too: `workbench check` finds them beside the DLL by its file mask.
+add_custom_target(sample_files ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/samples
+          ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/samples)
 target_link_libraries(standin_reader PUBLIC gdi32)
 
 add_subdirectory(tools)

@@ -1,58 +1,140 @@
 // A deliberately broken plug-in for the workbench's tests: the entry and descriptor of a real
-// one, with one fault chosen when it is built (BROKEN_FAULT), so that `workbench check` and
-// `workbench info` can be shown to catch it. It is not part of the product.
-#include "plugin/descriptor.h"
+// one, with one fault chosen when it is built (BROKEN_FAULT), so that the workbench can be shown
+// to catch it. It converts documents of the profile's format; it is not part of the product.
+#include <string.h>
 
-#define FAULT_SIZE 1     // the descriptor claims 148 bytes
-#define FAULT_OVERRUN 2  // the converter writes one byte past its block
-#define FAULT_LENGTH 3   // the converter stores a length longer than its block
-#define FAULT_CRASH 4    // the converter reads the body without looking at the length
-#define FAULT_LEAK 5     // every text request leaves two blocks and a handle behind
-#define FAULT_HANG 6     // the probe never returns for an empty document
+#include "plugin/descriptor.h"
+#include "profile.h"
+
+#define FAULT_SIZE 1             // the descriptor claims 148 bytes
+#define FAULT_OVERRUN 2          // the converter writes one byte past its block
+#define FAULT_LENGTH 3           // the converter stores a length longer than its block
+#define FAULT_CRASH 4            // the converter reads the body without looking at the length
+#define FAULT_LEAK 5             // every text request leaves two blocks and a handle behind
+#define FAULT_HANG 6             // the probe never returns for an empty document
+#define FAULT_EXIT 7             // every callback ends the process with exit code 0
+#define FAULT_STRAY_ADDRESS 8    // the entry returns 0x1234
+#define FAULT_READ_ONLY 9        // the descriptor lies in read-only memory
+#define FAULT_PAGE_END 10        // the descriptor begins 100 bytes before the end of its memory
+#define FAULT_HIGH_ADDRESS 11    // the entry returns an address in the system's half
+#define FAULT_NULL_SLOTS 12      // every callback slot is null
+#define FAULT_DLLMAIN_HANG 13    // DllMain never returns
+#define FAULT_TEXT_OVERRUN 14    // get_text writes 5,000 bytes whatever the buffer's size
+#define FAULT_ANSWERS 15         // the converter's answer is wrong as the document asks (below)
+#define FAULT_OWN_FILTER 16      // the probe installs its own crash filter, then crashes
+#define FAULT_OTHER_IDENTITY 17  // its title, and so its identity line, is not the template's
+#define FAULT_DLLMAIN_CRASH 18   // DllMain writes to address 0
+#define FAULT_DLLMAIN_FALSE 19   // DllMain returns FALSE
+#define FAULT_LONG_NAME 20       // the descriptor's name has 9,999 characters
+#define FAULT_DECORATED 21       // the entry is exported under its decorated name only
+#define FAULT_NEEDS_MISSING 22   // imports a DLL that is not on the search path
+
+#if BROKEN_FAULT == FAULT_NEEDS_MISSING
+extern "C" __declspec(dllimport) int WINAPI MissingDependencyFunction();
+#endif
 
 static PluginDescriptor descriptor;
 static PluginCommand commands[2];
-static char option_values[268];
+static char option_values[kOptionValuesSize];
 static const char option_names[] = "E\0RB\0CHB\0COMBS\0";
 static volatile int spinning = 1;
+static const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
+
+#if BROKEN_FAULT == FAULT_EXIT
+#define END_PROCESS() ExitProcess(0)
+#else
+#define END_PROCESS()
+#endif
 
 static int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
+  END_PROCESS();
+#if BROKEN_FAULT == FAULT_TEXT_OVERRUN
+  memset(out, 'x', 5000);
+  out[4999] = '\0';
+  (void)max;
+  return 4999;
+#endif
   out[0] = '\0';
 #if BROKEN_FAULT == FAULT_LEAK
   GlobalAlloc(GMEM_FIXED, 64);
   HeapAlloc(GetProcessHeap(), 0, 64);
   CreateEventA(NULL, FALSE, FALSE, NULL);
 #endif
-  if (id != 1 && id != 2 && id != 3 && id != 50 && id != 51 && id != 52) return 0;
+  if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId &&
+      id != kAboutCommandId && id != kGoToCommandId) {
+    return 0;
+  }
   lstrcpynA(out, "Broken", max);
   return lstrlenA(out);
 }
 
-static int32_t WINAPI ShowNothing(HWND) { return 0; }
+static int32_t WINAPI ShowNothing(HWND) {
+  END_PROCESS();
+  return 0;
+}
+
+#if BROKEN_FAULT == FAULT_OWN_FILTER
+static LONG WINAPI OwnFilter(EXCEPTION_POINTERS*) { return EXCEPTION_CONTINUE_SEARCH; }
+#endif
 
 static int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
+  END_PROCESS();
 #if BROKEN_FAULT == FAULT_HANG
   while (length == 0 && spinning) {
   }
 #endif
-  if (length < 8) return -2;
-  return data[0] == '/' && data[1] == '/' ? -2 : -1;
+#if BROKEN_FAULT == FAULT_OWN_FILTER
+  SetUnhandledExceptionFilter(OwnFilter);
+  *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(length & 0)) = 1;
+#endif
+  if (length < kSignatureLength) return kProbeClaimed;
+  return memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
 }
+
+#if BROKEN_FAULT == FAULT_ANSWERS
+// The byte after the signature chooses the wrong answer: 'n' stores no block, 'm' a moveable
+// handle, 's' a static buffer, 'z' a null text; all with result 0.
+static bool WrongAnswer(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length) {
+  static char static_text[] = "static";
+  if (length <= static_cast<int32_t>(kSignatureLength)) return false;
+  *out_length = 6;
+  switch (data[kSignatureLength]) {
+    case 'n':
+      return true;
+    case 'm':
+      *out_text = static_cast<char*>(GlobalAlloc(GMEM_MOVEABLE, 16));
+      return true;
+    case 's':
+      *out_text = static_text;
+      return true;
+    case 'z':
+      *out_text = NULL;
+      return true;
+    default:
+      return false;
+  }
+}
+#endif
 
 // Copies the body into a block of its own size; the faults break that in one place each.
 static int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text,
                               int32_t* out_length, uint32_t, uint32_t) {
+  END_PROCESS();
 #if BROKEN_FAULT == FAULT_CRASH
-  volatile uint8_t first = data[8];
+  volatile uint8_t first = data[kSignatureLength];
   (void)first;
 #endif
-  int32_t body = length > 8 ? length - 8 : 0;
+#if BROKEN_FAULT == FAULT_ANSWERS
+  if (WrongAnswer(data, length, out_text, out_length)) return kConverted;
+#endif
+  const int32_t signature = static_cast<int32_t>(kSignatureLength);
+  int32_t body = length > signature ? length - signature : 0;
   char* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(body) + 1));
   if (block == NULL) {
     *out_length = 0;
-    return 2;
+    return kOutOfMemory;
   }
-  for (int32_t i = 0; i < body; ++i) block[i] = static_cast<char>(data[8 + i]);
+  for (int32_t i = 0; i < body; ++i) block[i] = static_cast<char>(data[signature + i]);
   block[body] = '\0';
 #if BROKEN_FAULT == FAULT_OVERRUN
   block[body + 1] = '\0';
@@ -62,32 +144,80 @@ static int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_te
 #if BROKEN_FAULT == FAULT_LENGTH
   *out_length = body + 10;
 #endif
-  return length >= 8 ? 0 : 1;
+  return length >= signature ? kConverted : kNotThisFormat;
+}
+
+#if BROKEN_FAULT == FAULT_LONG_NAME
+static char long_name[10000];
+#endif
+
+// Where the entry puts its descriptor: its own record, or the last 100 bytes of a page.
+static PluginDescriptor* Place() {
+  if (BROKEN_FAULT != FAULT_PAGE_END) return &descriptor;
+  static uint8_t* page =
+      static_cast<uint8_t*>(VirtualAlloc(NULL, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  return reinterpret_cast<PluginDescriptor*>(page + 4096 - 100);
 }
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = BROKEN_FAULT == FAULT_SIZE ? 148 : sizeof(PluginDescriptor);
+#if BROKEN_FAULT == FAULT_STRAY_ADDRESS
+  return reinterpret_cast<PluginDescriptor*>(0x1234);
+#elif BROKEN_FAULT == FAULT_HIGH_ADDRESS
+  return reinterpret_cast<PluginDescriptor*>(0xFFFF0000u);
+#elif BROKEN_FAULT == FAULT_READ_ONLY
+  static const PluginDescriptor read_only = {};
+  return const_cast<PluginDescriptor*>(&read_only);
+#endif
+#if BROKEN_FAULT == FAULT_PAGE_END
+  // Only the words that fit are written; the reader must not write the rest.
+  PluginDescriptor* placed = Place();
+  placed->size = kDescriptorSize;
+  return placed;
+#endif
+  PluginDescriptor& d = *Place();
+  d.size = BROKEN_FAULT == FAULT_SIZE ? kDescriptorSize - 4 : kDescriptorSize;
   d.name = "Broken test plug-in";
-  d.fixed_8 = 10;
-  d.fixed_16 = 1;
+#if BROKEN_FAULT == FAULT_LONG_NAME
+  memset(long_name, 'n', sizeof long_name - 1);
+  d.name = long_name;
+#endif
+  d.fixed_8 = kFixed8;
+  d.fixed_16 = kFixed16;
   d.option_names = option_names;
   d.option_values = option_values;
-  d.fixed_28 = -2;
+  d.fixed_28 = kFixed28;
   d.option_count = 4;
-  d.fixed_40 = -1;
-  d.file_mask = "*.mtff";
-  d.fixed_52 = 1;
-  d.menu_id = 50;
-  d.command_count = 2;
+  d.fixed_36 = kFixed36;
+  d.fixed_40 = kFixed40;
+  d.fixed_44 = kFixed44;
+  d.file_mask = CONVERTER_FILE_MASK;
+  d.fixed_52 = kFixed52;
+  d.menu_id = kMenuId;
+  d.command_count = kCommandCount;
   d.commands = commands;
-  d.get_text = GetText;
-  d.show_options = ShowNothing;
-  d.probe = Probe;
-  d.convert = Convert;
-  commands[0].command_id = 51;
-  commands[0].handler = ShowNothing;
-  commands[1].command_id = 52;
-  commands[1].handler = ShowNothing;
+  commands[0].command_id = kAboutCommandId;
+  commands[1].command_id = kGoToCommandId;
+  const bool null_slots = BROKEN_FAULT == FAULT_NULL_SLOTS;
+  d.get_text = null_slots ? NULL : GetText;
+  d.show_options = null_slots ? NULL : ShowNothing;
+  d.probe = null_slots ? NULL : Probe;
+  d.convert = null_slots ? NULL : Convert;
+  commands[0].handler = null_slots ? NULL : ShowNothing;
+  commands[1].handler = null_slots ? NULL : ShowNothing;
   return &d;
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason != DLL_PROCESS_ATTACH) return TRUE;
+#if BROKEN_FAULT == FAULT_DLLMAIN_HANG
+  while (spinning) {
+  }
+#elif BROKEN_FAULT == FAULT_DLLMAIN_CRASH
+  *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(reason - DLL_PROCESS_ATTACH)) = 1;
+#elif BROKEN_FAULT == FAULT_DLLMAIN_FALSE
+  return FALSE;
+#elif BROKEN_FAULT == FAULT_NEEDS_MISSING
+  MissingDependencyFunction();
+#endif
+  return TRUE;
 }

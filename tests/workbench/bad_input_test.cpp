@@ -2,35 +2,57 @@
 // hang.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "lang/language_header.h"
+#include "profile.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
 
 struct BadInput {
   const char* name;
-  // "@plugin" and "@no_entry" stand for DLLs beside the tests, "@name" for a scratch file.
+  // "@plugin", "@no_entry" and "@broken_FAULT" stand for DLLs beside the tests, "@name" for a
+  // scratch file.
   std::vector<std::string> arguments;
   const char* message;  // what standard error must say
 };
 
 class BadInputTest : public testing::TestWithParam<BadInput> {};
 
+// The headers of a 64-bit DLL: what the workbench reads to refuse it before loading.
+std::string Amd64Headers() {
+  std::string file(512, '\0');
+  IMAGE_DOS_HEADER dos = {};
+  dos.e_magic = IMAGE_DOS_SIGNATURE;
+  dos.e_lfanew = sizeof dos;
+  IMAGE_NT_HEADERS32 nt = {};
+  nt.Signature = IMAGE_NT_SIGNATURE;
+  nt.FileHeader.Machine = IMAGE_FILE_MACHINE_AMD64;
+  nt.FileHeader.Characteristics = IMAGE_FILE_DLL | IMAGE_FILE_EXECUTABLE_IMAGE;
+  file.replace(0, sizeof dos, reinterpret_cast<const char*>(&dos), sizeof dos);
+  file.replace(sizeof dos, sizeof nt, reinterpret_cast<const char*>(&nt), sizeof nt);
+  return file;
+}
+
+std::string Expand(const std::string& a, const ScratchDirectory& scratch) {
+  if (a == "@plugin") return BesideTests(CONVERTER_DLL_NAME);
+  if (a == "@no_entry") return BesideTests("no_entry.dll");
+  if (a.compare(0, 8, "@broken_") == 0) return BesideTests((a.substr(1) + ".dll").c_str());
+  if (!a.empty() && a[0] == '@') return scratch.path() + "\\" + a.substr(1);
+  return a;
+}
+
 TEST_P(BadInputTest, IsRefusedWithAMessage) {
   ScratchDirectory scratch;
   scratch.Write("garbage.dll", "this is no DLL at all\r\n");
-  scratch.Write("sample.mtff", "//mtff//body");
+  scratch.Write("sample.mtff", std::string(CONVERTER_SIGNATURE) + "body");
+  scratch.Write("empty.mtff", "");
+  scratch.Write("amd64.dll", Amd64Headers());
+  std::string signature = CONVERTER_SIGNATURE;
+  scratch.Write("short.mtff", signature.substr(0, signature.size() - 1));
   std::vector<std::string> arguments;
-  for (const std::string& a : GetParam().arguments) {
-    if (a == "@plugin") {
-      arguments.push_back(BesideTests("mtffconv.dll"));
-    } else if (a == "@no_entry") {
-      arguments.push_back(BesideTests("no_entry.dll"));
-    } else if (a[0] == '@') {
-      arguments.push_back(scratch.path() + "\\" + a.substr(1));
-    } else {
-      arguments.push_back(a);
-    }
-  }
+  for (const std::string& a : GetParam().arguments) arguments.push_back(Expand(a, scratch));
   WorkbenchRun run = RunWorkbench(arguments);
   EXPECT_EQ(run.exit_code, 2u) << run.out << run.err;
   EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
@@ -45,8 +67,18 @@ const BadInput kBadInputs[] = {
     {"MissingDll", {"info", "@missing.dll"}, "no such plug-in file"},
     {"NotADll", {"info", "@garbage.dll"}, "cannot load"},
     {"NoEntry", {"info", "@no_entry"}, "exports no Tarnivel_Plugin_Entry"},
+    {"SixtyFourBitDll",
+     {"info", "@amd64.dll"},
+     "a 64-bit DLL; the reader loads 32-bit plug-ins only"},
+    {"DecoratedEntry",
+     {"info", "@broken_decorated"},
+     "exports only the decorated name Tarnivel_Plugin_Entry@0"},
+    {"MissingDependency",
+     {"info", "@broken_needs_missing"},
+     "it needs missing_dependency.dll, which is not found"},
     {"ProbeMissingDocument", {"probe", "@plugin", "@missing.mtff"}, "cannot read"},
     {"ConvertMissingDocument", {"convert", "@plugin", "@missing.mtff"}, "cannot read"},
+    {"ConvertEndlessDevice", {"convert", "@plugin", "Z:\\dev\\zero"}, "MiB the workbench takes"},
     {"TabWidthNotANumber",
      {"convert", "@plugin", "@sample.mtff", "--tab-width", "four"},
      "--tab-width needs a number"},
@@ -65,6 +97,13 @@ const BadInput kBadInputs[] = {
     {"MissingLanguageDirectory",
      {"texts", "@plugin", "--lang-dir", "@nowhere", "--lang", "Russian"},
      "no such directory"},
+    // texts and lng-check say the same of an empty language name.
+    {"TextsLanguageNameEmpty",
+     {"texts", "@plugin", "--lang-dir", "@.", "--lang", ""},
+     "--lang needs a language name"},
+    {"LanguageNameEmpty",
+     {"lng-check", "@plugin", "@sample.mtff", "--lang", ""},
+     "--lang needs a language name"},
     {"PressUnknown", {"options", "@plugin", "--press", "maybe"}, "--press takes ok or cancel"},
     {"DialogOfDllWithoutEntry",
      {"goto", "@no_entry", "--press", "ok"},
@@ -75,31 +114,153 @@ const BadInput kBadInputs[] = {
     {"SeedNegative", {"check", "@plugin", "--seed", "-1"}, "--seed needs a number"},
     {"TimeLimitZero", {"check", "@plugin", "--timeout", "0"}, "--timeout takes 1 to 3600 seconds"},
     {"SampleMissing", {"check", "@plugin", "--sample", "@missing.mtff"}, "cannot read"},
-    {"LanguageFileMissing", {"lng-check", "@missing.lng"}, "no such file or directory"},
-    {"LanguageCheckNotADll",
-     {"lng-check", "@sample.mtff", "--plugin", "@garbage.dll"},
-     "cannot load"},
-    {"LanguageNameEmpty",
-     {"lng-check", "@sample.mtff", "--lang", ""},
-     "--lang needs a language name"},
-    {"TemplateWithoutName", {"lng-template"}, "missing arguments"},
-    {"TemplateMissingDll",
-     {"lng-template", "Klingon", "--plugin", "@missing.dll"},
-     "no such plug-in file"},
-    {"TemplateEmptyName", {"lng-template", "", "--plugin", "@plugin"}, "one non-empty line"},
+    {"SampleEmpty",
+     {"check", "@plugin", "--sample", "@empty.mtff"},
+     "the sample empty.mtff (0 bytes) is shorter than the signature"},
+    {"SampleShorterThanTheSignature",
+     {"check", "@plugin", "--sample", "@short.mtff"},
+     "the sample short.mtff"},
+    {"LanguageFileMissing", {"lng-check", "@plugin", "@missing.lng"}, "no such file or directory"},
+    {"LanguageCheckNotADll", {"lng-check", "@garbage.dll", "@sample.mtff"}, "cannot load"},
+    {"TemplateWithoutName", {"lng-template", "@plugin"}, "missing arguments"},
+    {"TemplateMissingDll", {"lng-template", "@missing.dll", "Klingon"}, "no such plug-in file"},
+    {"TemplateEmptyName", {"lng-template", "@plugin", ""}, "one non-empty line"},
+    {"TemplateWithoutIdentity",
+     {"lng-template", "@broken_size", "Klingon"},
+     "the plug-in has no text 1011 (its title)"},
+    {"TemplateWithoutTexts",
+     {"lng-template", "@broken_size", "Klingon", "--identity", "Some converter"},
+     "there is nothing to translate"},
 };
 INSTANTIATE_TEST_SUITE_P(Workbench, BadInputTest, testing::ValuesIn(kBadInputs),
                          [](const testing::TestParamInfo<BadInput>& p) {
                            return std::string(p.param.name);
                          });
 
-// Every verb explains itself.
+// Inputs whose size matters: built to the length they need, with the message that counts it.
+struct SizedInput {
+  const char* name;
+  std::function<std::vector<std::string>(ScratchDirectory*)> arguments;
+  std::function<std::string()> message;
+};
+
+// A path of exactly `length` characters in the scratch directory, ending in `suffix`.
+std::string PathOfLength(const ScratchDirectory& scratch, size_t length, const char* suffix) {
+  std::string start = scratch.path() + "\\";
+  return start + std::string(length - start.size() - strlen(suffix), 'p') + suffix;
+}
+
+std::string TooLong(size_t characters_with_nul) {
+  return "path too long for the plug-in (" + std::to_string(characters_with_nul) + " of " +
+         std::to_string(MAX_PATH) + " characters)";
+}
+
+// A file that says it has `size` bytes without taking them on disk.
+std::string SparseFile(ScratchDirectory* scratch, const char* name, LONGLONG size) {
+  std::string path = scratch->Write(name, "");
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  SetFilePointerEx(file, end, NULL, FILE_BEGIN);
+  SetEndOfFile(file);
+  CloseHandle(file);
+  return path;
+}
+
+const LONGLONG kSixHundredMiB = 600LL << 20;
+
+const SizedInput kSizedInputs[] = {
+    {"DllPathTooLong",
+     [](ScratchDirectory* s) {
+       return std::vector<std::string>{"info", PathOfLength(*s, MAX_PATH + 2, ".dll")};
+     },
+     [] { return TooLong(MAX_PATH + 3); }},
+    // The plug-in searches DIR\*.lng: the pattern is what must fit.
+    {"LanguagePatternTooLong",
+     [](ScratchDirectory* s) {
+       return std::vector<std::string>{"texts",      BesideTests(CONVERTER_DLL_NAME),
+                                       "--lang-dir", PathOfLength(*s, MAX_PATH - 5, ""),
+                                       "--lang",     "Russian"};
+     },
+     [] { return TooLong(MAX_PATH - 5 + 6 + 1); }},
+    {"LanguageDirectoryFarTooLong",
+     [](ScratchDirectory* s) {
+       return std::vector<std::string>{"texts",      BesideTests(CONVERTER_DLL_NAME),
+                                       "--lang-dir", PathOfLength(*s, 300, ""),
+                                       "--lang",     "Russian"};
+     },
+     [] { return TooLong(300 + 6 + 1); }},
+    // Cyrillic letters, which code page 1252 cannot hold.
+    {"NameOutsideTheCodePage",
+     [](ScratchDirectory* s) {
+       return std::vector<std::string>{"info",
+                                       s->path() + "\\\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC.dll"};
+     },
+     [] { return "name not representable in the ANSI code page " + std::to_string(GetACP()); }},
+    {"DocumentTooLarge",
+     [](ScratchDirectory* s) {
+       return std::vector<std::string>{"convert", BesideTests(CONVERTER_DLL_NAME),
+                                       SparseFile(s, "huge.mtff", kSixHundredMiB)};
+     },
+     [] { return std::to_string(kSixHundredMiB) + " bytes, more than the "; }},
+    {"LanguageFileTooLarge",
+     [](ScratchDirectory* s) {
+       return std::vector<std::string>{"lng-check", BesideTests(CONVERTER_DLL_NAME),
+                                       SparseFile(s, "huge.lng", kSixHundredMiB)};
+     },
+     [] { return std::to_string(kSixHundredMiB) + " bytes, more than the "; }},
+    {"LanguageFileTooLargeForTexts",
+     [](ScratchDirectory* s) {
+       SparseFile(s, "huge.lng", kSixHundredMiB);
+       return std::vector<std::string>{
+           "texts", BesideTests(CONVERTER_DLL_NAME), "--lang-dir", s->path(), "--lang", "Russian"};
+     },
+     [] { return std::string("huge.lng has more than the "); }},
+    // The header is the identity line and the language line, each with CR LF, within the bytes
+    // the plug-in reads for it.
+    {"TemplateNameThatCannotFit",
+     [](ScratchDirectory*) {
+       size_t fits = kLanguageHeaderBytes - sizeof(CONVERTER_IDENTITY_LINE) + 1 - 4;
+       return std::vector<std::string>{"lng-template", BesideTests(CONVERTER_DLL_NAME),
+                                       std::string(fits + 1, 'k')};
+     },
+     [] { return std::string("the language name is too long"); }},
+};
+
+class SizedInputTest : public testing::TestWithParam<SizedInput> {};
+
+TEST_P(SizedInputTest, IsRefusedWithItsSize) {
+  ScratchDirectory scratch;
+  std::vector<std::string> arguments = GetParam().arguments(&scratch);
+  WorkbenchRun run = RunWorkbench(arguments);
+  EXPECT_EQ(run.exit_code, 2u) << run.out << run.err;
+  EXPECT_NE(run.err.find(GetParam().message()), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbench, SizedInputTest, testing::ValuesIn(kSizedInputs),
+                         [](const testing::TestParamInfo<SizedInput>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// A language name one byte shorter fits, and the template is written.
+TEST(WorkbenchTemplate, TheLongestNameThatFitsIsTaken) {
+  size_t fits = kLanguageHeaderBytes - sizeof(CONVERTER_IDENTITY_LINE) + 1 - 4;
+  WorkbenchRun run =
+      RunWorkbench({"lng-template", BesideTests(CONVERTER_DLL_NAME), std::string(fits, 'k')});
+  EXPECT_EQ(run.exit_code, 0u) << run.err;
+}
+
+// Every verb explains itself, the same way with `help VERB` and `VERB --help`.
 TEST(WorkbenchHelp, EveryVerbHasHelp) {
   for (const char* verb : {"info", "probe", "convert", "texts", "options", "about", "goto", "check",
                            "lng-check", "lng-template"}) {
     WorkbenchRun run = RunWorkbench({verb, "--help"});
     EXPECT_EQ(run.exit_code, 0u) << verb;
     EXPECT_EQ(run.out.find(std::string("usage: workbench ") + verb), 0u) << run.out;
+    WorkbenchRun help = RunWorkbench({"help", verb});
+    EXPECT_EQ(help.exit_code, 0u) << verb;
+    EXPECT_EQ(help.out, run.out) << verb;
   }
   WorkbenchRun overview = RunWorkbench({"--help"});
   EXPECT_EQ(overview.exit_code, 0u);

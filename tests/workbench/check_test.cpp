@@ -3,6 +3,8 @@
 // and a hang. Each runs a whole check, with every check in a child process of its own.
 #include <gtest/gtest.h>
 
+#include "plugin/descriptor.h"
+#include "profile.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
@@ -18,7 +20,7 @@ WorkbenchRun Check(const char* plugin, std::vector<std::string> options = {}) {
 }
 
 TEST(WorkbenchCheck, TheRealPluginPassesEveryCheck) {
-  WorkbenchRun run = Check("mtffconv.dll");
+  WorkbenchRun run = Check(CONVERTER_DLL_NAME);
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "seed 99 (replay with --seed 99)")) << run.out;
   for (const char* check :
@@ -29,7 +31,7 @@ TEST(WorkbenchCheck, TheRealPluginPassesEveryCheck) {
 }
 
 TEST(WorkbenchCheck, JsonReport) {
-  WorkbenchRun run = Check("mtffconv.dll", {"--json"});
+  WorkbenchRun run = Check(CONVERTER_DLL_NAME, {"--json"});
   EXPECT_EQ(run.exit_code, 0u) << run.out;
   EXPECT_EQ(run.out.find("{\"plugin\": "), 0u) << run.out;
   EXPECT_TRUE(Has(run.out, "\"seed\": 99")) << run.out;
@@ -71,7 +73,7 @@ TEST(WorkbenchCheck, CatchesALengthPastTheBlockAndReplaysIt) {
   WorkbenchRun run = Check("broken_length.dll");
   EXPECT_EQ(run.exit_code, 1u);
   EXPECT_TRUE(Has(run.out, "FAIL   convert")) << run.out;
-  EXPECT_TRUE(Has(run.out, "the sample, tab width")) << run.out;
+  EXPECT_TRUE(Has(run.out, "         the sample sample.mtff, tab width")) << run.out;
   EXPECT_TRUE(Has(run.out, "is past the block of")) << run.out;
   // The same seed gives the same random inputs, so the same findings; another seed does not.
   EXPECT_EQ(Details(Check("broken_length.dll").out), Details(run.out));
@@ -101,6 +103,123 @@ TEST(WorkbenchCheck, CatchesAHang) {
   EXPECT_EQ(run.exit_code, 1u);
   EXPECT_TRUE(Has(run.out, "HANG   probe")) << run.out;
   EXPECT_TRUE(Has(run.out, "no answer within 5 s")) << run.out;
+}
+
+// The samples are the files beside the plug-in that match its file mask.
+TEST(WorkbenchCheck, FindsTheSamplesByTheMask) {
+  std::vector<std::string> samples;
+  WIN32_FIND_DATAA found;
+  HANDLE search =
+      FindFirstFileA((BesideTests("samples") + "\\" + CONVERTER_FILE_MASK).c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    samples.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  WorkbenchRun run = Check(CONVERTER_DLL_NAME);
+  for (const std::string& sample : samples) {
+    EXPECT_TRUE(Has(run.out, "uses the sample " + sample + "\n")) << run.out;
+  }
+  EXPECT_FALSE(Has(run.out, "passed over")) << run.out;
+}
+
+// Without a sample of the format, the parts that need one are passed over, and say so; nothing
+// fails for want of a sample. A file of another format in the folder is no sample.
+TEST(WorkbenchCheck, PassesOverWhatNeedsASampleWhenThereIsNone) {
+  ScratchDirectory scratch;
+  scratch.Write("notes.txt", std::string(CONVERTER_SIGNATURE) + "not a sample: another mask");
+  WorkbenchRun run = Check(CONVERTER_DLL_NAME, {"--samples", scratch.path()});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, std::string("no sample: no sample of ") + CONVERTER_FILE_MASK + " in " +
+                               scratch.path()))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "passed over: conversions of documents of the format")) << run.out;
+  EXPECT_TRUE(Has(run.out, "7 checks: 7 passed, 0 failed")) << run.out;
+}
+
+// The plug-in ended the process from inside a callback: never a pass.
+TEST(WorkbenchCheck, NeverPassesAPluginThatEndsTheProcess) {
+  WorkbenchRun run = Check("broken_exit.dll");
+  EXPECT_EQ(run.exit_code, 1u) << run.out;
+  EXPECT_TRUE(Has(run.out, "CRASH  probe")) << run.out;
+  EXPECT_TRUE(Has(run.out, "the plug-in ended the process (exit code 0) in probe")) << run.out;
+  EXPECT_TRUE(Has(run.out, "CRASH  dialogs")) << run.out;
+  EXPECT_TRUE(Has(run.out, "1 passed, 6 failed")) << run.out;
+}
+
+TEST(WorkbenchCheck, FailsTheChecksOfNullCallbacks) {
+  WorkbenchRun run = Check("broken_null_slots.dll");
+  EXPECT_EQ(run.exit_code, 1u) << run.out;
+  for (const char* line : {"FAIL   probe", "the plug-in has no probe callback (its slot is null)",
+                           "FAIL   convert", "the plug-in has no convert callback", "FAIL   texts",
+                           "the plug-in has no get_text callback",
+                           "the plug-in has no callback for the About dialog"}) {
+    EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+  }
+}
+
+// A plug-in that cannot be loaded is reported once, with the exit code that info gives.
+struct BadLoad {
+  const char* fault;
+  const char* report;
+};
+const BadLoad kBadLoads[] = {
+    {"stray_address", "returned 0x00001234, which is not"},
+    {"read_only", "which is not"},
+    {"dllmain_false", "its DllMain returned FALSE"},
+    {"dllmain_crash", "crash: exception 0xC0000005 at broken_dllmain_crash.dll+0x"},
+    {"decorated", "exports only the decorated name"},
+    {"needs_missing", "it needs missing_dependency.dll"},
+};
+
+class CheckBadLoadTest : public testing::TestWithParam<BadLoad> {};
+
+TEST_P(CheckBadLoadTest, IsReportedOnceAsInfoReportsIt) {
+  std::string plugin = std::string("broken_") + GetParam().fault + ".dll";
+  WorkbenchRun info = RunWorkbench({"info", BesideTests(plugin.c_str())});
+  WorkbenchRun run = Check(plugin.c_str());
+  EXPECT_NE(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, info.exit_code) << run.err << info.err;
+  size_t at = run.err.find(GetParam().report);
+  EXPECT_NE(at, std::string::npos) << run.err;
+  EXPECT_EQ(at, run.err.rfind(GetParam().report)) << run.err;
+  EXPECT_FALSE(Has(run.out, "entry")) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbench, CheckBadLoadTest, testing::ValuesIn(kBadLoads),
+                         [](const testing::TestParamInfo<BadLoad>& p) {
+                           return std::string(p.param.fault);
+                         });
+
+TEST(WorkbenchCheck, ReportsADllMainThatHangs) {
+  WorkbenchRun run = Check("broken_dllmain_hang.dll", {"--timeout", "3"});
+  EXPECT_EQ(run.exit_code, 4u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, "no answer within 3 s")) << run.err;
+}
+
+// The check's language file begins with the plug-in's own identity line, or --identity.
+TEST(WorkbenchCheck, WritesTheLanguageFileOfThePluginUnderCheck) {
+  WorkbenchRun own = Check("broken_other_identity.dll");
+  EXPECT_FALSE(Has(own.out, "no language file")) << own.out;
+  WorkbenchRun none = Check("broken_size.dll");
+  EXPECT_TRUE(Has(none.out, "no language file: the plug-in has no title")) << none.out;
+  EXPECT_TRUE(Has(none.out, "passed over: texts from the check's language file")) << none.out;
+  WorkbenchRun given = Check("broken_size.dll", {"--identity", "Some converter"});
+  EXPECT_FALSE(Has(given.out, "no language file")) << given.out;
+}
+
+// A run that was killed leaves its language folder behind; the next run removes it. Process 0 is
+// never a run of the workbench, so its folder counts as left behind.
+TEST(WorkbenchCheck, RemovesTheFolderOfAKilledRun) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string folder = std::string(temp) + "workbench-0";
+  CreateDirectoryA(folder.c_str(), NULL);
+  HANDLE file = CreateFileA((folder + "\\workbench.lng").c_str(), GENERIC_WRITE, 0, NULL,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  CloseHandle(file);
+  WorkbenchRun run = Check("broken_other_identity.dll");
+  EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << run.out;
 }
 
 }  // namespace

@@ -3,18 +3,37 @@
 
 #include <functional>
 
+#include "lang/language_header.h"
+#include "profile.h"
+#include "res/resource.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
 
-const char kIdentity[] = "Tarnivel test plugin-converter from Tarnivel";
-const int kIds[] = {1011, 1012, 1013, 1020, 1021, 1022, 1023, 1024, 1025,
-                    1026, 1027, 1060, 1061, 1062, 1063, 1064, 1065, 1066};
+const std::string kIdentity = CONVERTER_IDENTITY_LINE;
+const int kIds[] = {IDS_PLUGIN_TITLE,
+                    IDS_PLUGIN_DESCRIPTION,
+                    IDS_FILE_TYPE,
+                    IDS_OPTIONS_EDIT_LABEL,
+                    IDS_OPTIONS_COMBO_LABEL,
+                    IDS_OPTIONS_RADIO_GROUP,
+                    IDS_OPTIONS_RADIO1,
+                    IDS_OPTIONS_RADIO2,
+                    IDS_OPTIONS_CHECK,
+                    IDS_OPTIONS_CAPTION,
+                    IDS_CANCEL,
+                    IDS_MENU,
+                    IDS_ABOUT_CAPTION,
+                    IDS_GOTO_CAPTION,
+                    IDS_GOTO_GROUP,
+                    IDS_GOTO_BEGIN,
+                    IDS_GOTO_MIDDLE,
+                    IDS_GOTO_END};
 
 // A complete, clean file: the identity line, "Testish", then one entry per line from line 3 on
 // (1011 on line 3, 1020 on line 6, 1060 on line 14, 1066 on line 20).
 std::string CleanFile() {
-  std::string file = std::string(kIdentity) + "\r\nTestish\r\n";
+  std::string file = kIdentity + "\r\nTestish\r\n";
   for (int id : kIds) file += std::to_string(id) + "=T" + std::to_string(id) + "\r\n";
   return file;
 }
@@ -32,14 +51,39 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
+// The identity line with its last capital letter in lower case, and the column of that letter.
+size_t LastCapital() { return kIdentity.find_last_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); }
+std::string IdentityInOtherCase() {
+  std::string changed = kIdentity;
+  changed[LastCapital()] = static_cast<char>(changed[LastCapital()] - 'A' + 'a');
+  return changed;
+}
+
+// The language line padded so that its CR LF lies just past the header's bytes.
+const size_t kPaddedLanguageEnd = kLanguageHeaderBytes + 5;
+std::string PaddedLanguage() {
+  return "Testish" + std::string(kPaddedLanguageEnd - kIdentity.size() - 2 - 7, ' ') + "\r\n";
+}
+
+// ASCII text as UTF-16, little-endian, as an editor saves it.
+std::string Utf16(const std::string& text) {
+  std::string wide;
+  for (char c : text) wide += std::string(1, c) + '\0';
+  return wide;
+}
+
 struct BadFile {
   const char* name;
   std::function<std::string()> bytes;
-  std::vector<std::string> options;  // "@plugin" stands for mtffconv.dll
-  int line;                          // 0: about the file as a whole
+  std::vector<std::string> options;
+  int line;  // 0: about the file as a whole
   const char* severity;
-  const char* message;
+  std::function<std::string()> message;
 };
+
+std::function<std::string()> Says(const char* message) {
+  return [message] { return std::string(message); };
+}
 
 const BadFile kBadFiles[] = {
     {"ByteOrderMark",
@@ -47,124 +91,160 @@ const BadFile kBadFiles[] = {
      {},
      1,
      "error",
-     "UTF-8 byte-order mark"},
+     Says("UTF-8 byte-order mark")},
+    {"Utf16WithMark",
+     [] { return "\xFF\xFE" + Utf16(CleanFile()); },
+     {},
+     1,
+     "error",
+     Says("the file is UTF-16 text (it begins with a UTF-16 byte-order mark)")},
+    {"Utf16WithoutMark",
+     [] { return Utf16(CleanFile()); },
+     {},
+     1,
+     "error",
+     Says("the file is UTF-16 text (every other byte is NUL)")},
+    {"CrAlone",
+     [] { return ReplaceAll(CleanFile(), "\r\n", "\r"); },
+     {},
+     1,
+     "error",
+     Says("the lines end with CR alone")},
     {"LfAlone",
      [] { return ReplaceAll(CleanFile(), "\r\n", "\n"); },
      {},
      1,
      "error",
-     "lines end with LF alone"},
+     Says("lines end with LF alone")},
     {"IdentityCase",
-     [] { return Replace(CleanFile(), "from Tarnivel", "from tarnivel"); },
+     [] { return Replace(CleanFile(), kIdentity, IdentityInOtherCase()); },
      {},
      1,
      "error",
-     "column 37: letter case differs ('t' for 'T')"},
-    {"IdentityTrailingSpace",
-     [] { return Replace(CleanFile(), "Tarnivel\r\n", "Tarnivel \r\n"); },
-     {},
-     1,
-     "error",
-     "column 45: \" \" follows the identity line"},
-    {"HeaderPast1024Bytes",
      [] {
-       return Replace(CleanFile(), "Testish\r\n", "Testish" + std::string(1000, ' ') + "\r\n");
-     },
+       char lower = IdentityInOtherCase()[LastCapital()];
+       return "column " + std::to_string(LastCapital() + 1) + ": letter case differs ('" + lower +
+              "' for '" + kIdentity[LastCapital()] + "')";
+     }},
+    {"IdentityTrailingSpace",
+     [] { return Replace(CleanFile(), kIdentity + "\r\n", kIdentity + " \r\n"); },
+     {},
+     1,
+     "error",
+     [] {
+       return "column " + std::to_string(kIdentity.size() + 1) +
+              ": \" \" follows the identity line";
+     }},
+    {"HeaderPastItsBytes",
+     [] { return Replace(CleanFile(), "Testish\r\n", PaddedLanguage()); },
      {},
      2,
      "error",
-     "does not end within the first 1,024 bytes (its CR LF is at byte 1053)"},
+     [] {
+       return "does not end within the first 1,024 bytes (its CR LF is at byte " +
+              std::to_string(kPaddedLanguageEnd) + ")";
+     }},
     {"NoLineEndAfterLanguage",
      [] { return std::string(kIdentity) + "\r\nTestish"; },
      {},
      2,
      "error",
-     "the language line is not followed by CR LF"},
-    {"OtherLanguage",
-     CleanFile,
-     {"--lang", "Russian"},
-     2,
-     "error",
-     "the language line \"Testish\" does not name \"Russian\""},
+     Says("the language line is not followed by CR LF")},
     {"NulByte",
      [] { return Replace(CleanFile(), "1060=", std::string(1, '\0') + "1060="); },
      {},
      14,
      "warning",
-     "a NUL byte (at byte 187) ends the text for the plug-in: 7 entries after it"},
+     [] {
+       return "a NUL byte (at byte " + std::to_string(CleanFile().find("1060=")) +
+              ") ends the text for the plug-in: 7 entries after it";
+     }},
     {"NulHidesAnEntry",
      [] { return Replace(CleanFile(), "1060=", std::string(1, '\0') + "1060="); },
      {},
      0,
      "warning",
-     "no entry for 1063 (Go-to dialog: the group box): it stays in English (its "
-     "entry on line 17 lies behind the NUL byte)"},
+     Says("no entry for 1063 (Go-to dialog: the group box): it stays in English (its "
+          "entry on line 17 lies behind the NUL byte)")},
     {"UnknownIdentifier",
      [] { return CleanFile() + "1099=x\r\n"; },
      {},
      21,
      "warning",
-     "the plug-in never asks for 1099"},
+     Says("the plug-in never asks for 1099")},
     {"MissingEntry",
      [] { return Replace(CleanFile(), "1063=T1063\r\n", ""); },
      {},
      0,
      "warning",
-     "no entry for 1063 (Go-to dialog: the group box): it stays in English"},
+     Says("no entry for 1063 (Go-to dialog: the group box): it stays in English")},
     {"Duplicate",
      [] { return Replace(CleanFile(), "1021=", "1020=Again\r\n1021="); },
      {},
      7,
      "warning",
-     "a second entry for 1020: the first, on line 6, wins"},
+     Says("a second entry for 1020: the first, on line 6, wins")},
     {"EmptyEntry",
      [] { return Replace(CleanFile(), "1025=T1025", "1025="); },
      {},
      11,
      "warning",
-     "the entry for 1025 is empty: the built-in text is used"},
+     Says("the entry for 1025 is empty: the built-in text is used")},
     {"TooLong",
      [] { return Replace(CleanFile(), "1026=T1026", "1026=" + std::string(1100, 'w')); },
      {},
      12,
      "warning",
-     "the text of 1026 has 1100 characters and is cut to 1023"},
+     Says("the text of 1026 has 1100 characters and is cut to 1023")},
+    {"TooLongWithLineBreaks",
+     [] {
+       std::string breaks;
+       for (int i = 0; i < 300; ++i) breaks += "\\r\\n";
+       return Replace(CleanFile(), "1026=T1026", "1026=" + breaks + std::string(100, 'w'));
+     },
+     {},
+     12,
+     "warning",
+     [] {
+       return "the text of 1026 has " + std::to_string(300 * 4 + 100) +
+              " characters as the plug-in counts them (each \\r\\n four)";
+     }},
     {"BlankBeforeEquals",
      [] { return Replace(CleanFile(), "1021=", "1021 ="); },
      {},
      7,
      "warning",
-     "looks like an entry for 1021 but the plug-in never finds it: no blank may stand"},
+     Says("looks like an entry for 1021 but the plug-in never finds it: no blank may stand")},
     {"LeadingZero",
      [] { return Replace(CleanFile(), "1021=", "01021="); },
      {},
      7,
      "warning",
-     "the identifier has a leading zero"},
+     Says("the identifier has a leading zero")},
     {"LfAloneInsideEntries",
      [] { return Replace(CleanFile(), "T1022\r\n", "T1022\n"); },
      {},
      8,
      "warning",
-     "this line ends with LF alone (no CR): the next line is not seen as an entry"},
+     Says("this line ends with LF alone (no CR): the next line is not seen as an entry")},
     {"LanguageLineLikeAnEntry",
      [] { return Replace(CleanFile(), "Testish\r\n", "1011=Testish\r\n"); },
      {},
      2,
      "warning",
-     "the language line begins like an entry: the plug-in takes it as the text of 1011"},
+     Says("the language line begins like an entry: the plug-in takes it as the text of 1011")},
     {"LabelTooWide",
      [] { return Replace(CleanFile(), "1025=T1025", "1025=" + std::string(60, 'W')); },
-     {"--plugin", "@plugin"},
+     {},
      11,
      "warning",
-     "does not fit: it needs"},
+     Says("does not fit: it needs")},
     {"LineBreakInAButton",
      [] { return Replace(CleanFile(), "1064=T1064", "1064=Go\\r\\nthere"); },
-     {"--plugin", "@plugin"},
+     {},
      18,
      "warning",
-     "1064 has a line break, which the radio button 101 of the Go-to dialog cannot show"},
+     Says("1064 has a line break, which the radio button 101 of the Go-to dialog cannot show")},
 };
 
 class LanguageCheckTest : public testing::TestWithParam<BadFile> {};
@@ -173,10 +253,8 @@ TEST_P(LanguageCheckTest, ExplainsTheFault) {
   const BadFile& bad = GetParam();
   ScratchDirectory scratch;
   std::string path = scratch.Write("t.lng", bad.bytes());
-  std::vector<std::string> arguments = {"lng-check", path};
-  for (const std::string& option : bad.options) {
-    arguments.push_back(option == "@plugin" ? BesideTests("mtffconv.dll") : option);
-  }
+  std::vector<std::string> arguments = {"lng-check", BesideTests(CONVERTER_DLL_NAME), path};
+  arguments.insert(arguments.end(), bad.options.begin(), bad.options.end());
   WorkbenchRun run = RunWorkbench(arguments);
   EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
   std::string where = bad.line > 0 ? path + ":" + std::to_string(bad.line) : path;
@@ -186,10 +264,10 @@ TEST_P(LanguageCheckTest, ExplainsTheFault) {
   for (size_t end = run.out.find('\n'); end != std::string::npos; end = run.out.find('\n', begin)) {
     std::string line = run.out.substr(begin, end - begin);
     found = found || (line.compare(0, expected.size(), expected) == 0 &&
-                      line.find(bad.message) != std::string::npos);
+                      line.find(bad.message()) != std::string::npos);
     begin = end + 1;
   }
-  EXPECT_TRUE(found) << "expected " << expected << "..." << bad.message << "\n" << run.out;
+  EXPECT_TRUE(found) << "expected " << expected << "..." << bad.message() << "\n" << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Workbench, LanguageCheckTest, testing::ValuesIn(kBadFiles),
@@ -200,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Workbench, LanguageCheckTest, testing::ValuesIn(kBadFil
 TEST(WorkbenchLanguageCheck, CleanFileHasNothingToSay) {
   ScratchDirectory scratch;
   std::string path = scratch.Write("t.lng", CleanFile());
-  WorkbenchRun run = RunWorkbench(
-      {"lng-check", path, "--lang", "testish", "--plugin", BesideTests("mtffconv.dll")});
+  WorkbenchRun run =
+      RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), path, "--lang", "testish"});
   EXPECT_EQ(run.exit_code, 0u) << run.out;
   EXPECT_NE(run.out.find(path + ": 13 labels measured in the dialogs' font"), std::string::npos)
       << run.out;
@@ -215,17 +293,69 @@ TEST(WorkbenchLanguageCheck, DirectoryNamesTheFileThatWins) {
   scratch.Write("a.lng", CleanFile());
   std::string second = scratch.Write("b.lng", CleanFile());
   scratch.Write("c.lng", Replace(CleanFile(), "Testish", "Otherish"));
-  WorkbenchRun run = RunWorkbench({"lng-check", scratch.path(), "--lang", "Testish"});
+  WorkbenchRun run = RunWorkbench(
+      {"lng-check", BesideTests(CONVERTER_DLL_NAME), scratch.path(), "--lang", "Testish"});
   EXPECT_EQ(run.exit_code, 1u);
   EXPECT_NE(run.out.find(second + ": warning: also serves \"Testish\", but a.lng comes first"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("3 files checked: 1 error, 1 warning"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(scratch.path() +
+                         "\\c.lng:2: note: the file serves \"Otherish\", not \"Testish\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("3 files checked: 0 errors, 1 warning"), std::string::npos) << run.out;
 
-  WorkbenchRun none = RunWorkbench({"lng-check", scratch.path(), "--lang", "Klingon"});
+  WorkbenchRun none = RunWorkbench(
+      {"lng-check", BesideTests(CONVERTER_DLL_NAME), scratch.path(), "--lang", "Klingon"});
   EXPECT_NE(none.out.find(scratch.path() + ": error: no file serves \"Klingon\""),
             std::string::npos)
       << none.out;
+}
+
+// A file for another language is worth a note, and no error.
+TEST(WorkbenchLanguageCheck, AFileForAnotherLanguageIsANote) {
+  ScratchDirectory scratch;
+  std::string path = scratch.Write("t.lng", CleanFile());
+  WorkbenchRun run =
+      RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), path, "--lang", "Russian"});
+  EXPECT_EQ(run.exit_code, 0u) << run.out;
+  EXPECT_NE(run.out.find(path + ":2: note: the file serves \"Testish\", not \"Russian\""),
+            std::string::npos)
+      << run.out;
+}
+
+// The title of a DLL, which is the identity line of its language files.
+std::string TitleOf(const char* dll) {
+  HMODULE module = LoadLibraryExA(BesideTests(dll).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+  char title[kLanguageHeaderBytes] = "";
+  LoadStringA(module, IDS_PLUGIN_TITLE, title, sizeof title);
+  FreeLibrary(module);
+  return title;
+}
+
+// The identity line comes from the plug-in asked, or from --identity.
+TEST(WorkbenchLanguageCheck, TheIdentityLineIsThePlugins) {
+  const char* other = "broken_other_identity.dll";
+  ASSERT_NE(TitleOf(other), "");
+  ASSERT_NE(TitleOf(other), kIdentity);
+  ScratchDirectory scratch;
+  std::string path = scratch.Write("t.lng", CleanFile());
+  WorkbenchRun run = RunWorkbench({"lng-check", BesideTests(other), path});
+  EXPECT_NE(run.out.find(path + ":1: error: the identity line is not \"" + TitleOf(other) + "\""),
+            std::string::npos)
+      << run.out;
+  WorkbenchRun given =
+      RunWorkbench({"lng-check", BesideTests(other), path, "--identity", kIdentity});
+  EXPECT_EQ(given.out.find("the identity line is not"), std::string::npos) << given.out;
+  EXPECT_NE(given.out.find(path + ": serves the language \"Testish\""), std::string::npos)
+      << given.out;
+
+  WorkbenchRun made = RunWorkbench({"lng-template", BesideTests(other), "Klingon"});
+  EXPECT_EQ(made.exit_code, 0u) << made.err;
+  EXPECT_EQ(made.out.find(TitleOf(other) + "\r\nKlingon\r\n"), 0u) << made.out;
+  WorkbenchRun renamed =
+      RunWorkbench({"lng-template", BesideTests(other), "Klingon", "--identity", "Renamed"});
+  EXPECT_EQ(renamed.out.find("Renamed\r\nKlingon\r\n"), 0u) << renamed.out;
 }
 
 }  // namespace

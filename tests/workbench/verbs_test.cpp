@@ -1,14 +1,17 @@
 // The main verbs on the real plug-in, headless under Wine: what each prints and how it exits.
 #include <gtest/gtest.h>
 
+#include "plugin/descriptor.h"
+#include "profile.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
 
-const char kDocument[] = "//mtff//A\tB\r\nline two";  // 16 bytes of text with tab width 4
-const char kIdentity[] = "Tarnivel test plugin-converter from Tarnivel";
+// 16 bytes of text with tab width 4.
+const std::string kDocument = std::string(CONVERTER_SIGNATURE) + "A\tB\r\nline two";
+const char kIdentity[] = CONVERTER_IDENTITY_LINE;
 
-std::string Plugin() { return BesideTests("mtffconv.dll"); }
+std::string Plugin() { return BesideTests(CONVERTER_DLL_NAME); }
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -23,12 +26,17 @@ std::string Translation(const char* language) {
 TEST(WorkbenchVerbs, InfoDecodesTheDescriptor) {
   WorkbenchRun run = RunWorkbench({"info", Plugin()});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
-  for (const char* line :
-       {"size 152", "name          \"Tarnivel converter\"",
-        "fixed_8 10 fixed_16 1 fixed_28 -2 fixed_36 0 fixed_40 -1 fixed_44 0 fixed_52 1",
-        "options       4\n  E ", "COMBS", "file mask     \"*.mtff\"",
-        "menu          50 \"My test plugin\"", "command 51    \"About My test plugin\"",
-        "command 52    \"My test goto in text\"", "out of order: nothing"}) {
+  for (const std::string& line :
+       {"size " + std::to_string(kDescriptorSize),
+        std::string("name          \"") + CONVERTER_DESCRIPTOR_NAME + "\"",
+        std::string(
+            "fixed_8 10 fixed_16 1 fixed_28 -2 fixed_36 0 fixed_40 -1 fixed_44 0 fixed_52 1"),
+        std::string("options       4\n  E "), std::string("COMBS"),
+        std::string("file mask     \"") + CONVERTER_FILE_MASK + "\"",
+        "menu          " + std::to_string(kMenuId) + " \"" + CONVERTER_MENU + "\"",
+        "command " + std::to_string(kAboutCommandId) + "    \"" + CONVERTER_ABOUT_COMMAND + "\"",
+        "command " + std::to_string(kGoToCommandId) + "    \"" + CONVERTER_GOTO_COMMAND + "\"",
+        std::string("out of order: nothing")}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
 }
@@ -53,6 +61,26 @@ TEST(WorkbenchVerbs, ProbeAndConvertADocument) {
   EXPECT_TRUE(Has(not_mine.out, "result        1 (not the plug-in's format)")) << not_mine.out;
 }
 
+TEST(WorkbenchVerbs, ConvertWritesNothingForADocumentNotConverted) {
+  ScratchDirectory scratch;
+  std::string out = scratch.Path("out.txt");
+  WorkbenchRun run =
+      RunWorkbench({"convert", Plugin(), scratch.Write("x.txt", "plain text here"), "--out", out});
+  EXPECT_EQ(run.exit_code, 0u) << run.err;
+  EXPECT_TRUE(Has(run.out, "text          none: nothing written")) << run.out;
+  EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Tabs whose text cannot be had are the plug-in's out of memory, not a crash of the workbench.
+TEST(WorkbenchVerbs, ConvertWithAHugeTabWidth) {
+  ScratchDirectory scratch;
+  std::string tabs = std::string(CONVERTER_SIGNATURE) + "\t\t\t\t";
+  WorkbenchRun run = RunWorkbench(
+      {"convert", Plugin(), scratch.Write("doc.mtff", tabs), "--tab-width", "350000000"});
+  EXPECT_EQ(run.exit_code, 0u) << run.err;
+  EXPECT_TRUE(Has(run.out, "result        2 (out of memory)")) << run.out;
+}
+
 TEST(WorkbenchVerbs, ConvertWritesTheTextToAFile) {
   ScratchDirectory scratch;
   std::string out = scratch.Path("out.txt");
@@ -65,7 +93,8 @@ TEST(WorkbenchVerbs, ConvertWritesTheTextToAFile) {
 TEST(WorkbenchVerbs, TextsNameTheirSource) {
   WorkbenchRun builtin = RunWorkbench({"texts", Plugin()});
   EXPECT_EQ(builtin.exit_code, 0u);
-  EXPECT_TRUE(Has(builtin.out, "50      1060  built-in           \"My test plugin\""))
+  EXPECT_TRUE(
+      Has(builtin.out, std::string("50      1060  built-in           \"") + CONVERTER_MENU + "\""))
       << builtin.out;
 
   ScratchDirectory scratch;
@@ -75,7 +104,9 @@ TEST(WorkbenchVerbs, TextsNameTheirSource) {
   EXPECT_EQ(run.exit_code, 0u) << run.out;
   EXPECT_TRUE(Has(run.out, "50      1060  test.lng:3         \"Menu of the test\"")) << run.out;
   EXPECT_TRUE(Has(run.out, "52      1062  test.lng:4         \"Go somewhere\"")) << run.out;
-  EXPECT_TRUE(Has(run.out, "3       1013  built-in           \"My test format files\"")) << run.out;
+  EXPECT_TRUE(
+      Has(run.out, std::string("3       1013  built-in           \"") + CONVERTER_FILE_TYPE + "\""))
+      << run.out;
 }
 
 TEST(WorkbenchVerbs, DialogsRunHeadless) {
@@ -110,16 +141,15 @@ TEST(WorkbenchVerbs, DialogsRunHeadless) {
 TEST(WorkbenchVerbs, TemplateIsCompleteAndClean) {
   ScratchDirectory scratch;
   std::string file = scratch.Path("new.lng");
-  WorkbenchRun run = RunWorkbench({"lng-template", "Newish", "--plugin", Plugin(), "--out", file});
+  WorkbenchRun run = RunWorkbench({"lng-template", Plugin(), "Newish", "--out", file});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
   std::string text = ReadFileBytes(file);
   EXPECT_EQ(text.find(std::string(kIdentity) + "\r\nNewish\r\n"), 0u);
-  for (const char* entry :
-       {"\r\n1011=Tarnivel test plugin-converter from Tarnivel\r\n",
-        "\r\n1012=Test plugin-converter, template for writing of converters for "
-        "bookreader Tarnivel.\\r\\n",
-        "\r\n1021=Example of ComboBox:\r\n", "\r\n1027=Cancel\r\n",
-        "\r\n1066=Go to text end\r\n"}) {
+  for (const std::string& entry :
+       {std::string("\r\n1011=") + CONVERTER_TITLE + "\r\n",
+        std::string("\r\n1012=") + CONVERTER_DESCRIPTION + "\\r\\n",
+        std::string("\r\n1021=Example of ComboBox:\r\n"), std::string("\r\n1027=Cancel\r\n"),
+        std::string("\r\n1066=Go to text end\r\n")}) {
     EXPECT_TRUE(Has(text, entry)) << entry;
   }
   int entries = 0;
@@ -131,10 +161,169 @@ TEST(WorkbenchVerbs, TemplateIsCompleteAndClean) {
   }
   EXPECT_EQ(entries, 18);  // 1011-1013, 1020-1027, 1060-1066
 
-  WorkbenchRun check = RunWorkbench({"lng-check", file, "--lang", "Newish", "--plugin", Plugin()});
+  WorkbenchRun check = RunWorkbench({"lng-check", Plugin(), file, "--lang", "Newish"});
   EXPECT_EQ(check.exit_code, 0u) << check.out;
   EXPECT_TRUE(Has(check.out, "used for \"Newish\"")) << check.out;
   EXPECT_TRUE(Has(check.out, "1 file checked: 0 errors, 0 warnings")) << check.out;
+}
+
+// Plug-ins that misbehave on purpose: each verb gives a precise report and its exit code, never
+// a crash of its own, a hang or a clean exit.
+struct Hostile {
+  const char* name;
+  const char* fault;                   // the broken plug-in, broken_FAULT.dll
+  std::vector<std::string> arguments;  // after the verb's PLUGIN; "@doc" is a document
+  std::string document;                // the bytes of "@doc"
+  DWORD exit_code;
+  std::string report;  // what standard output or standard error says
+};
+
+const std::string kSignature = CONVERTER_SIGNATURE;
+const std::string kNotWritable =
+    "which is not " + std::to_string(kDescriptorSize) + " bytes of readable and writable memory";
+
+const Hostile kHostile[] = {
+    {"ExitInProbe",
+     "exit",
+     {"probe", "@doc"},
+     kDocument,
+     3,
+     "the plug-in ended the process (exit code 0) in probe"},
+    {"ExitInConvert",
+     "exit",
+     {"convert", "@doc"},
+     kDocument,
+     3,
+     "the plug-in ended the process (exit code 0) in convert"},
+    {"ExitInGetText",
+     "exit",
+     {"texts"},
+     "",
+     3,
+     "the plug-in ended the process (exit code 0) in get_text"},
+    {"ExitInDialog",
+     "exit",
+     {"about", "--press", "ok"},
+     "",
+     3,
+     "the plug-in ended the process (exit code 0) in the About command's handler"},
+    {"StrayDescriptor", "stray_address", {"info"}, "", 1, "returned 0x00001234, " + kNotWritable},
+    {"ReadOnlyDescriptor", "read_only", {"info"}, "", 1, kNotWritable},
+    {"DescriptorAtTheEndOfItsMemory", "page_end", {"probe", "@doc"}, kDocument, 1, kNotWritable},
+    {"HighDescriptor",
+     "high_address",
+     {"convert", "@doc"},
+     kDocument,
+     1,
+     "returned 0xffff0000, " + kNotWritable},
+    {"NullProbe",
+     "null_slots",
+     {"probe", "@doc"},
+     kDocument,
+     1,
+     "the plug-in has no probe callback (its slot is null)"},
+    {"NullConvert",
+     "null_slots",
+     {"convert", "@doc"},
+     kDocument,
+     1,
+     "the plug-in has no convert callback (its slot is null)"},
+    {"NullGetText",
+     "null_slots",
+     {"texts"},
+     "",
+     1,
+     "the plug-in has no get_text callback (its slot is null)"},
+    {"NullDialog",
+     "null_slots",
+     {"options", "--press", "ok"},
+     "",
+     1,
+     "the plug-in has no callback for the Options dialog (its slot is null)"},
+    {"NullHandlerOnce",
+     "null_slots",
+     {"info"},
+     "",
+     1,
+     "out of order: the handler of command " + std::to_string(kAboutCommandId) + " is null\n"},
+    {"DllMainHangs", "dllmain_hang", {"info"}, "", 4, "no answer after 3 s in DllMain"},
+    {"DllMainCrashes",
+     "dllmain_crash",
+     {"info"},
+     "",
+     3,
+     "crash: exception 0xC0000005 at broken_dllmain_crash.dll+0x"},
+    {"DllMainRefuses", "dllmain_false", {"info"}, "", 1, "its DllMain returned FALSE"},
+    {"TextPastTheBuffer", "text_overrun", {"texts"}, "", 3, "in get_text"},
+    {"TextPastTheBufferInInfo", "text_overrun", {"info"}, "", 3, "in get_text"},
+    {"OwnCrashFilter",
+     "own_filter",
+     {"probe", "@doc"},
+     kDocument,
+     3,
+     "crash: exception 0xC0000005 at broken_own_filter.dll+0x"},
+    {"NoBlockStored",
+     "answers",
+     {"convert", "@doc"},
+     kSignature + "n",
+     1,
+     "out of order: result 0 but no text block was stored"},
+    {"MoveableBlock",
+     "answers",
+     {"convert", "@doc"},
+     kSignature + "m",
+     1,
+     "out of order: the text stored is not a fixed global block"},
+    {"StaticBlock",
+     "answers",
+     {"convert", "@doc"},
+     kSignature + "s",
+     1,
+     "out of order: the text stored is not a fixed global block"},
+    {"NullText",
+     "answers",
+     {"convert", "@doc"},
+     kSignature + "z",
+     1,
+     "out of order: result 0 but the text stored is null"},
+    {"LongName", "long_name", {"info"}, "", 1, "out of order: name is longer than "},
+};
+
+class HostilePluginTest : public testing::TestWithParam<Hostile> {};
+
+TEST_P(HostilePluginTest, GetsAPreciseReport) {
+  const Hostile& h = GetParam();
+  ScratchDirectory scratch;
+  std::vector<std::string> arguments = {
+      h.arguments[0], BesideTests(("broken_" + std::string(h.fault) + ".dll").c_str())};
+  for (size_t i = 1; i < h.arguments.size(); ++i) {
+    arguments.push_back(h.arguments[i] == "@doc" ? scratch.Write("doc.mtff", h.document)
+                                                 : h.arguments[i]);
+  }
+  WorkbenchRun run = RunWorkbench(arguments, 3);
+  EXPECT_EQ(run.exit_code, h.exit_code) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out + run.err, h.report)) << run.out << run.err;
+  // A report, said once.
+  std::string all = run.out + run.err;
+  EXPECT_EQ(all.find(h.report), all.rfind(h.report)) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbench, HostilePluginTest, testing::ValuesIn(kHostile),
+                         [](const testing::TestParamInfo<Hostile>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// The shipped translations pass, whichever language is asked for: a file for another language
+// is a note, not an error.
+TEST(WorkbenchVerbs, ShippedLanguagesPassForEveryLanguage) {
+  for (const char* language : {"Russian", "German"}) {
+    WorkbenchRun run =
+        RunWorkbench({"lng-check", Plugin(), BesideTests("languages"), "--lang", language});
+    EXPECT_EQ(run.exit_code, 0u) << language << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, std::string(": used for \"") + language + "\"")) << run.out;
+    EXPECT_TRUE(Has(run.out, std::string("note: the file serves "))) << run.out;
+    EXPECT_TRUE(Has(run.out, std::string(", not \"") + language + "\"")) << run.out;
+  }
 }
 
 }  // namespace

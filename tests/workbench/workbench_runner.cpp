@@ -2,36 +2,33 @@
 #include "tests/workbench/workbench_runner.h"
 
 #include "base/guards.h"
+#include "tools/reader/child_process.h"
 #include "tools/reader/output_capture.h"
 #include "tools/reader/stand_in_reader.h"
 
 std::string BesideTests(const char* name) { return PathBesideProgram(name); }
 
-WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments) {
-  WorkbenchRun run;
+// The command line goes out in UTF-16, so that an argument the ANSI code page cannot hold reaches
+// the workbench as it is.
+static std::wstring Wide(const std::string& utf8) {
+  std::wstring wide(utf8.size() + 1, L'\0');
+  int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+  return wide;
+}
+
+WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments, int watchdog_seconds) {
   std::string line = "\"" + BesideTests("workbench.exe") + "\"";
   for (const std::string& argument : arguments) line += " \"" + argument + "\"";
-  FileGuard out(OpenCaptureFile("wbo"));
-  FileGuard err(OpenCaptureFile("wbe"));
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = out.get();
-  startup.hStdError = err.get();
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
-    run.err = "cannot start " + line;
-    return run;
-  }
-  if (WaitForSingleObject(process.hProcess, 300000) == WAIT_TIMEOUT) {
-    TerminateProcess(process.hProcess, 0xDEAD);
-    WaitForSingleObject(process.hProcess, 5000);
-  }
-  GetExitCodeProcess(process.hProcess, &run.exit_code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  run.out = ReadWholeFile(out.get());
-  run.err = ReadWholeFile(err.get());
+  SetEnvironmentVariableA("WORKBENCH_TIMEOUT",
+                          watchdog_seconds > 0 ? std::to_string(watchdog_seconds).c_str() : NULL);
+  ChildRun child = RunChildProcess(Wide(line), 300, false);
+  SetEnvironmentVariableA("WORKBENCH_TIMEOUT", NULL);
+  WorkbenchRun run;
+  run.exit_code = child.started ? child.exit_code : 0xFFFFFFFF;
+  run.out = child.out;
+  run.err = child.started ? child.err : "cannot start " + line + ": " + child.error;
   return run;
 }
 

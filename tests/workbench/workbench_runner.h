@@ -14,8 +14,9 @@ struct WorkbenchRun {
   std::string err;
 };
 
-// `arguments` are quoted one by one. The run is ended after 300 seconds.
-WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments);
+// `arguments`, in UTF-8, are quoted one by one. With `watchdog_seconds`, the workbench's watchdog
+// gives up after so many seconds instead of its default. The run is ended after 300 seconds.
+WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments, int watchdog_seconds = 0);
 
 // A file beside the test program (the plug-ins, the workbench).
 std::string BesideTests(const char* name);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/reader/dialog_picture.h"
+
 // How the dialog is ended once it has been read and acted on.
 enum class DialogPress {
   kOkButton,       // the OK button's click (1, BN_CLICKED), when the dialog has that button
@@ -61,17 +63,6 @@ struct DialogSnapshot {
 
   // The control with this identifier, or NULL.
   const ControlSnapshot* Control(int id) const;
-};
-
-// The painted dialog, frame and caption included: top-down rows of 0x00RRGGBB pixels.
-struct DialogPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-
-  bool empty() const { return pixels.empty(); }
-  // Writes a 24-bit BMP; false when the file cannot be written or there is no picture.
-  bool SaveBmp(const std::string& path) const;
 };
 
 struct DialogScript {

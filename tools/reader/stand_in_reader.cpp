@@ -18,9 +18,11 @@ bool StandInReader::Load(const std::string& path) { return LoadModule(path) && C
 
 bool StandInReader::LoadModule(const std::string& path) {
   Unload();
+  load_error_code_ = 0;
   module_ = LoadLibraryA(path.c_str());
   if (module_ == NULL) {
     DWORD code = GetLastError();
+    load_error_code_ = code;
     char reason[256] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0,
                    reason, sizeof(reason), NULL);
@@ -46,10 +48,38 @@ bool StandInReader::LoadModule(const std::string& path) {
   return true;
 }
 
+// Whether `size` bytes from `address` are committed memory that can be read and written.
+static bool IsWritable(const void* address, size_t size) {
+  const DWORD writable =
+      PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  uintptr_t p = reinterpret_cast<uintptr_t>(address);
+  const uintptr_t end = p + size;
+  if (p == 0 || end < p) return false;
+  while (p < end) {
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(reinterpret_cast<const void*>(p), &info, sizeof(info)) == 0 ||
+        info.State != MEM_COMMIT || (info.Protect & writable) == 0 ||
+        (info.Protect & PAGE_GUARD) != 0) {
+      return false;
+    }
+    p = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
+  }
+  return true;
+}
+
 bool StandInReader::CallEntry() {
   descriptor_ = entry_();
   if (descriptor_ == NULL) {
     error_ = "Tarnivel_Plugin_Entry returned no descriptor";
+    Unload();
+    return false;
+  }
+  if (!IsWritable(descriptor_, kDescriptorSize)) {
+    char address[16];
+    wsprintfA(address, "0x%08lx",
+              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(descriptor_)));
+    error_ = std::string("Tarnivel_Plugin_Entry returned ") + address + ", which is not " +
+             std::to_string(kDescriptorSize) + " bytes of readable and writable memory";
     Unload();
     return false;
   }

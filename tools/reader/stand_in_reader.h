@@ -50,10 +50,13 @@ class StandInReader {
   bool Load(const std::string& path);
   // Only the first half of Load: the DLL and its entry, which is not called yet.
   bool LoadModule(const std::string& path);
-  // The second half: calls the entry and fills the reader's half.
+  // The second half: calls the entry and fills the reader's half. A descriptor that is not
+  // kDescriptorSize bytes of readable and writable memory is refused before anything is written.
   bool CallEntry();
   void Unload();
   const std::string& error() const { return error_; }
+  // The system's error code when LoadLibrary failed, else 0.
+  DWORD load_error_code() const { return load_error_code_; }
 
   HMODULE module() const { return module_; }
   PluginEntryFunction entry() const { return entry_; }
@@ -98,6 +101,7 @@ class StandInReader {
   PluginEntryFunction entry_ = NULL;
   PluginDescriptor* descriptor_ = NULL;
   std::string error_;
+  DWORD load_error_code_ = 0;
 };
 
 // The byte that fills a fresh block of the plug-in's, unless it asked for a zeroed one.

@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "tools/workbench/verbs.h"
+
 std::string Arguments::Value(const char* option, const char* fallback) const {
   auto found = values.find(option);
   return found == values.end() ? fallback : found->second;
@@ -71,7 +73,7 @@ bool ParseUnsigned(const std::string& text, uint32_t* value) {
 
 int ReportBadInput(const Arguments& arguments, const std::string& message) {
   fprintf(stderr, "workbench %s: %s\n", arguments.verb->name, message.c_str());
-  return 2;
+  return kExitBadInput;
 }
 
 bool UnsignedOption(const Arguments& arguments, const char* option, uint32_t fallback,

@@ -11,12 +11,23 @@
 
 #include "tools/reader/stand_in_reader.h"
 
+// Signatures have 1 to 64 bytes: a shorter document may be too short to tell.
+const size_t kLongestSignature = 64;
+
+// An input for the plug-in, and how to name it in a report.
+struct Input {
+  std::string label;
+  std::string bytes;
+};
+
 struct CheckContext {
   StandInReader* reader;
   std::mt19937* random;
-  std::string sample;        // a document that the plug-in takes
-  std::string language_dir;  // holds workbench.lng, every text marked with kMark
+  std::vector<Input> samples;  // documents of the plug-in's format, labelled "the sample NAME"
+  std::string no_sample;       // why there is none, when there is none
+  std::string language_dir;    // holds workbench.lng, every text marked with kMark
   std::vector<std::string> problems;
+  std::vector<std::string> passed_over;  // parts not checked, and why; never a failure
 
   int unlisted = 0;  // problems beyond the first few of a kind, only counted
 
@@ -30,6 +41,12 @@ struct CheckContext {
     } else {
       ++unlisted;
     }
+  }
+  // A part that needs a document of the format, passed over when there is no sample.
+  bool HasSamples(const char* part) {
+    if (!samples.empty()) return true;
+    passed_over.push_back(std::string(part) + ": " + no_sample);
+    return false;
   }
   uint32_t Random(uint32_t below) { return static_cast<uint32_t>((*random)() % below); }
 };

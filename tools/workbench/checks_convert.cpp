@@ -4,20 +4,15 @@
 #include <string.h>
 
 #include "tools/workbench/check_list.h"
+#include "tools/workbench/converter_answer.h"
+#include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
 #include "tools/workbench/guarded_memory.h"
-#include "tools/workbench/session.h"
 
 namespace {
 
 const int kRandomInputs = 2000;
 const int kRepeatedConversions = 2000;
-
-// An input for the plug-in, and how to name it in a report.
-struct Input {
-  std::string label;
-  std::string bytes;
-};
 
 // What the reader's functions saw during one conversion; kept in fixed storage, so watching
 // for heap growth is not disturbed by the watching.
@@ -58,120 +53,109 @@ std::string RandomBytes(CheckContext* c, size_t size) {
   return bytes;
 }
 
-// Empty, short, the signature alone, the sample, and random bytes with and without its start.
+// The samples, an empty input, each start of each sample, and random bytes, half of them after a
+// start of a sample.
 std::vector<Input> EdgeInputs(CheckContext* c) {
-  std::string signature = c->sample.substr(0, 8);
-  std::vector<Input> inputs = {
-      {"an empty document", ""},
-      {"7 bytes of the sample", c->sample.substr(0, 7)},
-      {"the signature alone", signature},
-      {"the sample", c->sample},
-      {"the signature and a NUL", signature + std::string(1, '\0')},
-  };
+  // The samples first: what goes wrong with a real document is listed before the edge cases.
+  std::vector<Input> inputs = c->samples;
+  inputs.push_back({"an empty document", ""});
+  for (const Input& sample : c->samples) {
+    size_t longest =
+        sample.bytes.size() < kLongestSignature ? sample.bytes.size() : kLongestSignature;
+    for (size_t n = 1; n <= longest; ++n) {
+      inputs.push_back(
+          {std::to_string(n) + " bytes of " + sample.label, sample.bytes.substr(0, n)});
+    }
+    inputs.push_back(sample);
+  }
   for (int i = 0; i < kRandomInputs; ++i) {
-    size_t size = c->Random(80);
-    bool signed_input = i % 2 == 1;
-    std::string bytes = (signed_input ? signature : "") + RandomBytes(c, size);
+    std::string start;
+    if (!c->samples.empty() && i % 2 == 1) {
+      const Input& sample = c->samples[c->Random(static_cast<uint32_t>(c->samples.size()))];
+      start = sample.bytes.substr(0, c->Random(kLongestSignature + 1));
+    }
+    std::string bytes = start + RandomBytes(c, c->Random(80));
     inputs.push_back({"random input " + std::to_string(i) + " (" + std::to_string(bytes.size()) +
-                          " bytes" + (signed_input ? " after the signature" : "") + ")",
+                          " bytes" + (start.empty() ? "" : ", a sample's start first") + ")",
                       bytes});
   }
   return inputs;
 }
 
-// The bytes at the end of a guarded region.
-uint8_t* Place(const std::string& bytes) {
-  uint8_t* region = AllocateGuardedRegion(bytes.size());
-  if (region != NULL && !bytes.empty()) memcpy(region, bytes.data(), bytes.size());
-  return region;
-}
-
-// What the converter answered for one input.
-struct Answer {
-  int32_t result;
-  bool text_stored;  // something was written through out_text
-  char* text;
-  int32_t length;
-};
-
-Answer CallConverter(CheckContext* c, const Input& input, uint32_t tab_width) {
-  uint8_t* data = Place(input.bytes);
-  char* const unset = reinterpret_cast<char*>(&host_calls);
-  Answer answer = {0, false, unset, -12345};
-  host_calls = HostCalls();
-  answer.result = c->descriptor().convert(data, static_cast<int32_t>(input.bytes.size()),
-                                          &answer.text, &answer.length, tab_width, 0);
-  ReleaseGuardedRegion(data);
-  answer.text_stored = answer.text != unset;
-  return answer;
-}
-
-// Out of memory: a length of 0 and no text. Otherwise a text block of the plug-in's allocator that
-// holds the length stored, which the reader then owns and releases.
-void CheckAnswer(CheckContext* c, const std::string& label, const Answer& a) {
-  if (host_calls.problem != NULL) c->Note(label + ": " + host_calls.problem);
-  if (a.result == 2) {
-    if (a.length != 0) c->Note(label + ": out of memory (2), but the length stored is not 0");
-    if (a.text_stored) c->Note(label + ": out of memory (2), but a text address was stored");
-    return;
+bool IsSample(CheckContext* c, const Input& input) {
+  for (const Input& sample : c->samples) {
+    if (sample.label == input.label) return true;
   }
-  if (a.result != 0 && a.result != 1) {
-    c->Note(label + ": result " + std::to_string(a.result) + " is not 0, 1 or 2");
-  }
-  if (!a.text_stored || a.text == NULL) {
-    c->Note(label + ": result " + std::to_string(a.result) + " but no text block was stored");
-    return;
-  }
-  int64_t block = GuardedBlockSize(a.text);
-  if (block < 0) {
-    c->Note(label + ": the text stored is not a block from GlobalAlloc");
-  } else if (a.length < 0 || a.length > block) {
-    c->Note(label + ": the length stored, " + std::to_string(a.length) + ", is past the block of " +
-            std::to_string(block) + " bytes");
-  }
-  ReleaseBlock(a.text);
+  return false;
 }
 
 // Converts one input and checks the answer; gives the result code.
 int32_t Convert(CheckContext* c, const Input& input, uint32_t tab_width) {
-  Answer answer = CallConverter(c, input, tab_width);
-  CheckAnswer(c, input.label + ", tab width " + std::to_string(tab_width), answer);
+  host_calls = HostCalls();
+  ConverterAnswer answer;
+  {
+    InCallback in("convert");
+    answer = CallConverter(c->descriptor(), input.bytes, tab_width);
+  }
+  std::string label = input.label + ", tab width " + std::to_string(tab_width);
+  if (host_calls.problem != NULL) c->Note(label + ": " + host_calls.problem);
+  for (const std::string& problem : AnswerProblems(answer)) c->Note(label + ": " + problem);
+  ReleaseAnswer(answer);
   return answer.result;
 }
 
 }  // namespace
 
 void CheckProbe(CheckContext* c) {
+  if (c->descriptor().probe == NULL) {
+    c->Fail("the plug-in has no probe callback (its slot is null)");
+    return;
+  }
+  c->HasSamples("whether the probe takes a document of the format");
   for (const Input& input : EdgeInputs(c)) {
-    uint8_t* data = Place(input.bytes);
-    int32_t result = c->descriptor().probe(data, static_cast<uint32_t>(input.bytes.size()), 0);
+    uint8_t* data = AllocateGuardedRegion(input.bytes.size());
+    if (!input.bytes.empty()) memcpy(data, input.bytes.data(), input.bytes.size());
+    int32_t result = 0;
+    {
+      InCallback in("probe");
+      result = c->descriptor().probe(data, static_cast<uint32_t>(input.bytes.size()), 0);
+    }
     ReleaseGuardedRegion(data);
-    if (result != -1 && result != -2) {
+    if (result != kProbeDeclined && result != kProbeClaimed) {
       c->Note(input.label + ": result " + std::to_string(result) + " is not -2 or -1");
     }
-    if (input.label == "the sample" && result != -2)
-      c->Fail("the plug-in does not take the sample");
+    if (IsSample(c, input) && result != kProbeClaimed) {
+      c->Fail("the plug-in does not take " + input.label);
+    }
   }
 }
 
 void CheckConvert(CheckContext* c) {
+  if (c->descriptor().convert == NULL) {
+    c->Fail("the plug-in has no convert callback (its slot is null)");
+    return;
+  }
   UseCheckedHost(c);
-  std::vector<Input> inputs = EdgeInputs(c);
-  for (const Input& input : inputs) {
-    if (Convert(c, input, c->Random(9)) != 0 && input.label == "the sample") {
-      c->Fail("the plug-in does not convert the sample (result is not 0)");
+  bool samples = c->HasSamples("conversions of documents of the format");
+  for (const Input& input : EdgeInputs(c)) {
+    int32_t result = Convert(c, input, c->Random(9));
+    if (result != kConverted && IsSample(c, input)) {
+      c->Fail("the plug-in does not convert " + input.label + " (result " + std::to_string(result) +
+              ", not 0)");
     }
   }
   // Tabs with widths whose block size wraps around in 32 bits.
-  Input tabs = {"the signature and three tabs", c->sample.substr(0, 8) + "\tA\tB\t"};
+  std::string start = samples ? c->samples[0].bytes.substr(0, kLongestSignature) : "";
+  Input tabs = {samples ? "a sample's start and three tabs" : "three tabs", start + "\tA\tB\t"};
   for (uint32_t width : {0u, 1u, 4u, 65536u, 0x55555556u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
     Convert(c, tabs, width);
   }
   if (LiveGuardedBlocks() != 0) {
     c->Fail(std::to_string(LiveGuardedBlocks()) + " blocks of the plug-in were not released");
   }
+  if (!samples) return;
   // Conversions hand every block to the reader, which releases it: nothing may pile up.
-  Input sample = {"the sample", c->sample};
+  const Input& sample = c->samples[0];
   for (int i = 0; i < 50; ++i) Convert(c, sample, 4);
   GrowthWatch watch;
   for (int i = 0; i < kRepeatedConversions; ++i) Convert(c, sample, 4);
@@ -182,29 +166,29 @@ void CheckConvert(CheckContext* c) {
 // The reader may restore any bytes into option_values; conversions and the Options dialog must
 // take them without harm, and Cancel must leave them as they were.
 void CheckOptionValues(CheckContext* c) {
-  const size_t kStoredSize = 268;
   PluginDescriptor& d = c->descriptor();
   if (d.option_values == NULL) return;
   UseCheckedHost(c);
-  Input sample = {"the sample after odd option values", c->sample};
-  std::vector<std::string> contents = {std::string(kStoredSize, 'A'),
-                                       std::string(kStoredSize, '\0'),
-                                       std::string(kStoredSize - 1, '9') + '\0'};
-  for (int i = 0; i < 200; ++i) contents.push_back(RandomBytes(c, kStoredSize));
+  bool samples = d.convert != NULL && c->HasSamples("conversions after odd option values");
+  std::vector<std::string> contents = {std::string(kOptionValuesSize, 'A'),
+                                       std::string(kOptionValuesSize, '\0'),
+                                       std::string(kOptionValuesSize - 1, '9') + '\0'};
+  for (int i = 0; i < 200; ++i) contents.push_back(RandomBytes(c, kOptionValuesSize));
   for (size_t i = 0; i < contents.size(); ++i) {
-    memcpy(d.option_values, contents[i].data(), kStoredSize);
-    Convert(c, sample, 4);
-    if (i < 3) {
+    memcpy(d.option_values, contents[i].data(), kOptionValuesSize);
+    if (samples)
+      Convert(c, {c->samples[0].label + " after odd option values", c->samples[0].bytes}, 4);
+    if (i < 3 && d.show_options != NULL) {
       DialogRun run = RunPluginDialog(c->reader, kOptionsDialog, DialogPress::kCancelButton);
       if (!run.opened || run.timed_out || run.result != 0) {
         c->Note("the Options dialog over option values " + std::to_string(i) +
                 " did not open and cancel as it should (result " + std::to_string(run.result) +
                 ")");
       }
-      if (memcmp(d.option_values, contents[i].data(), kStoredSize) != 0) {
+      if (memcmp(d.option_values, contents[i].data(), kOptionValuesSize) != 0) {
         c->Note("Cancel in the Options dialog changed option values " + std::to_string(i));
       }
     }
   }
-  memset(d.option_values, 0, kStoredSize);
+  memset(d.option_values, 0, kOptionValuesSize);
 }

@@ -4,13 +4,12 @@
 #include <string.h>
 
 #include "tools/workbench/check_list.h"
+#include "tools/workbench/console_text.h"
 #include "tools/workbench/dialog_runs.h"
-#include "tools/workbench/session.h"
 
 namespace {
 
 const int kRounds = 12;
-const size_t kStoredSize = 268;
 
 struct Ending {
   DialogPress press;
@@ -27,13 +26,13 @@ const Ending kEndings[] = {
 // The result each dialog gives for an ending.
 int32_t ExpectedResult(const PluginDescriptor& d, DialogKind dialog, bool confirms) {
   if (!confirms || dialog == kAboutDialog) return 0;
-  if (dialog == kGoToDialog) return 2;
+  if (dialog == kGoToDialog) return kGoToChosen;
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(d.option_values));
 }
 
 void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* failed) {
   PluginDescriptor& d = c->descriptor();
-  std::string values_before(d.option_values, d.option_values != NULL ? kStoredSize : 0);
+  std::string values_before(d.option_values, d.option_values != NULL ? kOptionValuesSize : 0);
   d.goto_position = 99;
   DialogRun run = RunPluginDialog(c->reader, dialog, ending.press);
   std::string label = std::string(DialogName(dialog)) + " ended by " + ending.name;
@@ -44,7 +43,7 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
   } else if (run.result != ExpectedResult(d, dialog, ending.confirms)) {
     c->Fail(label + ": result " + std::to_string(run.result) + ", expected " +
             std::to_string(ExpectedResult(d, dialog, ending.confirms)));
-  } else if (run.shown.caption.find(kCheckMark) == std::string::npos) {
+  } else if (!c->language_dir.empty() && run.shown.caption.find(kCheckMark) == std::string::npos) {
     c->Fail(label + ": the caption " + Shown(run.shown.caption) +
             " is not the language file's text");
   }
@@ -61,12 +60,22 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
 }  // namespace
 
 void CheckDialogs(CheckContext* c) {
+  if (c->language_dir.empty()) {
+    c->passed_over.push_back(
+        "captions from the check's language file: the plug-in has no identity line");
+  }
   c->reader->language_dir = c->language_dir;
   c->reader->language_name = kCheckLanguage;
   c->reader->use_language_file = 1;
   c->reader->FillReaderHalf();
   bool failed = false;
   for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
+    if (DialogCallback(c->descriptor(), dialog) == NULL) {
+      c->Fail(std::string("the plug-in has no callback for the ") + DialogName(dialog) +
+              " (its slot is null)");
+      failed = true;
+      continue;
+    }
     for (const Ending& ending : kEndings) OpenAndEnd(c, dialog, ending, &failed);
   }
   if (failed) return;

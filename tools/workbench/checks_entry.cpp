@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "tools/workbench/check_list.h"
+#include "tools/workbench/crash_guard.h"
 #include "tools/workbench/plugin_image.h"
 
 namespace {
@@ -18,9 +19,8 @@ void CheckCallback(CheckContext* c, const char* name, const void* code) {
 }
 
 void CheckShape(CheckContext* c, const PluginDescriptor& d) {
-  if (d.size != static_cast<int32_t>(sizeof(PluginDescriptor))) {
-    c->Fail("size is " + std::to_string(d.size) + ", not " +
-            std::to_string(sizeof(PluginDescriptor)));
+  if (d.size != kDescriptorSize) {
+    c->Fail("size is " + std::to_string(d.size) + ", not " + std::to_string(kDescriptorSize));
   }
   std::string text;
   if (!ReadText(d.name, 4096, &text)) c->Fail("name is not a readable text");
@@ -29,7 +29,7 @@ void CheckShape(CheckContext* c, const PluginDescriptor& d) {
   CheckCallback(c, "show_options", reinterpret_cast<const void*>(d.show_options));
   CheckCallback(c, "probe", reinterpret_cast<const void*>(d.probe));
   CheckCallback(c, "convert", reinterpret_cast<const void*>(d.convert));
-  if (d.command_count < 0 || d.command_count > 64 ||
+  if (d.command_count < 0 || d.command_count > kMostListed ||
       (d.command_count > 0 &&
        !IsReadable(d.commands, sizeof(PluginCommand) * static_cast<size_t>(d.command_count)))) {
     c->Fail("command_count " + std::to_string(d.command_count) +
@@ -57,7 +57,11 @@ void CheckRestore(CheckContext* c, PluginDescriptor* d) {
   d->reserved_12 = 0x1234;
   d->reserved_120[7] = 0x5678;
   d->goto_position = 77;
-  PluginDescriptor* again = c->reader->entry()();
+  PluginDescriptor* again = NULL;
+  {
+    InCallback in("Tarnivel_Plugin_Entry");
+    again = c->reader->entry()();
+  }
   if (again != d) {
     c->Fail("a later call of the entry returns another descriptor");
     return;
@@ -86,6 +90,7 @@ void CheckEntry(CheckContext* c) {
   CheckShape(c, *d);
   if (!c->problems.empty()) return;
   PluginDescriptor first = *d;
+  InCallback in("Tarnivel_Plugin_Entry");
   for (int i = 0; i < kEntryCalls; ++i) {
     if (c->reader->entry()() != d) {
       c->Fail("call " + std::to_string(i + 2) + " of the entry returns another descriptor");

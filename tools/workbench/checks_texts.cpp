@@ -5,24 +5,17 @@
 
 #include "lang/text_lookup.h"
 #include "tools/workbench/check_list.h"
+#include "tools/workbench/console_text.h"
+#include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
+#include "tools/workbench/files.h"
 #include "tools/workbench/guarded_memory.h"
-#include "tools/workbench/language_files.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/text_ids.h"
 
 namespace {
 
 const int kTextRequests = 5000;
-
-// The text identifier behind a text number, or 0 for a number that is not served.
-int32_t TextIdOfNumber(int32_t number) {
-  if (number == 0) return 0;
-  for (int i = 0; i < kTextUseCount; ++i) {
-    if (kTextUses[i].text_number == number) return kTextUses[i].text_id;
-  }
-  return 0;
-}
 
 // What get_text should give: the file's entry when the switch is on and it has one, else the
 // string table's text, both cut to max - 1.
@@ -43,7 +36,11 @@ void Request(CheckContext* c, const std::string& language_text, int32_t use_file
              int32_t max) {
   char* out = reinterpret_cast<char*>(AllocateGuardedRegion(static_cast<size_t>(max)));
   memset(out, 'x', static_cast<size_t>(max));
-  int32_t stored = c->descriptor().get_text(use_file, 0, number, out, max);
+  int32_t stored = 0;
+  {
+    InCallback in("get_text");
+    stored = c->descriptor().get_text(use_file, 0, number, out, max);
+  }
   std::string label = "get_text(" + std::to_string(use_file) + ", " + std::to_string(number) +
                       ", max " + std::to_string(max) + ")";
   const char* nul = static_cast<const char*>(memchr(out, '\0', static_cast<size_t>(max)));
@@ -63,7 +60,20 @@ void Request(CheckContext* c, const std::string& language_text, int32_t use_file
 }
 
 int32_t RandomNumber(CheckContext* c) {
-  static const int32_t kNumbers[] = {1, 2, 3, 50, 51, 52, 0, 4, 49, 53, -1, 1011, 0x7FFFFFFF};
+  // The numbers served, their neighbours, and the identifier of the title, which is no number.
+  static const int32_t kNumbers[] = {kTextTitle,
+                                     kTextDescription,
+                                     kTextFileType,
+                                     kMenuId,
+                                     kAboutCommandId,
+                                     kGoToCommandId,
+                                     kTextTitle - 1,
+                                     kTextFileType + 1,
+                                     kMenuId - 1,
+                                     kGoToCommandId + 1,
+                                     -1,
+                                     kTextIdOffset + kTextTitle,
+                                     0x7FFFFFFF};
   if (c->Random(4) == 0) return static_cast<int32_t>((*c->random)());
   return kNumbers[c->Random(sizeof(kNumbers) / sizeof(kNumbers[0]))];
 }
@@ -71,12 +81,23 @@ int32_t RandomNumber(CheckContext* c) {
 }  // namespace
 
 void CheckTexts(CheckContext* c) {
+  if (c->descriptor().get_text == NULL) {
+    c->Fail("the plug-in has no get_text callback (its slot is null)");
+    return;
+  }
   c->reader->language_dir = c->language_dir;
   c->reader->language_name = kCheckLanguage;
   c->reader->FillReaderHalf();
   std::string language_text, error;
-  ReadWholeFile(JoinPath(c->language_dir, "workbench.lng"), &language_text, &error);
-  for (int i = 0; i < 20; ++i) Request(c, language_text, i % 2, 1 + i % 3, 1024);
+  if (c->language_dir.empty()) {
+    c->passed_over.push_back(
+        "texts from the check's language file: the plug-in has no identity line");
+  } else {
+    ReadWholeFile(JoinPath(c->language_dir, "workbench.lng"), kLargestLanguageFile, &language_text,
+                  &error);
+  }
+  for (int i = 0; i < 20; ++i)
+    Request(c, language_text, i % 2, kTextTitle + i % 3, kTextBufferSize);
   GrowthWatch watch;
   for (int i = 0; i < kTextRequests; ++i) {
     int32_t max = c->Random(8) == 0 ? 1 + static_cast<int32_t>(c->Random(4))
@@ -95,6 +116,10 @@ void CheckTexts(CheckContext* c) {
 // come from the string table and the dialogs still open and close.
 void CheckMissingLanguage(CheckContext* c) {
   PluginDescriptor& d = c->descriptor();
+  if (d.get_text == NULL) {
+    c->Fail("the plug-in has no get_text callback (its slot is null)");
+    return;
+  }
   for (int round = 0; round < 3; ++round) {
     c->reader->use_language_file = 1;
     if (round == 0) {
@@ -104,7 +129,10 @@ void CheckMissingLanguage(CheckContext* c) {
       c->reader->language_dir = round == 1 ? "Z:\\no\\such\\directory" : std::string(400, 'd');
       c->reader->FillReaderHalf();
     }
-    for (int32_t number : {1, 2, 3, 50, 51, 52}) Request(c, "", 1, number, 1024);
+    for (int32_t number :
+         {kTextTitle, kTextDescription, kTextFileType, kMenuId, kAboutCommandId, kGoToCommandId}) {
+      Request(c, "", 1, number, kTextBufferSize);
+    }
     for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
       DialogRun run = RunPluginDialog(c->reader, dialog, DialogPress::kEscapeCommand);
       if (!run.opened || run.timed_out) {

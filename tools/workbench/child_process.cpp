@@ -1,47 +1,16 @@
-// Running the workbench itself as a child process; its output goes to a capture file.
+// The workbench's own command line for a child.
 #include "tools/workbench/child_process.h"
 
-#include "base/guards.h"
-#include "tools/reader/output_capture.h"
-#include "tools/workbench/session.h"
+#include <windows.h>
 
-static std::string CommandLine(const std::vector<std::string>& arguments) {
+ChildRun RunThisProgram(const std::vector<std::string>& arguments, uint32_t timeout_seconds) {
   char program[MAX_PATH];
   GetModuleFileNameA(NULL, program, MAX_PATH);
   std::string line = std::string("\"") + program + "\"";
   for (const std::string& argument : arguments) line += " \"" + argument + "\"";
-  return line;
-}
-
-ChildRun RunThisProgram(const std::vector<std::string>& arguments, uint32_t timeout_seconds) {
-  ChildRun run;
-  FileGuard output(OpenCaptureFile("wbc"));
-  if (output.get() == INVALID_HANDLE_VALUE) {
-    run.error = "cannot make a temporary file: " + SystemMessage(GetLastError());
-    return run;
-  }
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = output.get();
-  startup.hStdError = output.get();
-  PROCESS_INFORMATION process = {};
-  std::string line = CommandLine(arguments);
-  DWORD start = GetTickCount();
-  if (!CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) {
-    run.error = "cannot start a child process: " + SystemMessage(GetLastError());
-    return run;
-  }
-  FileGuard process_handle(process.hProcess);
-  FileGuard thread_handle(process.hThread);
-  run.started = true;
-  if (WaitForSingleObject(process.hProcess, timeout_seconds * 1000) == WAIT_TIMEOUT) {
-    run.timed_out = true;
-    TerminateProcess(process.hProcess, 4);
-    WaitForSingleObject(process.hProcess, 5000);
-  }
-  run.seconds = (GetTickCount() - start) / 1000.0;
-  GetExitCodeProcess(process.hProcess, &run.exit_code);
-  run.output = ReadWholeFile(output.get());
-  return run;
+  // The arguments came in ANSI and go out as the same characters.
+  std::wstring wide(line.size() + 1, L'\0');
+  int n = MultiByteToWideChar(CP_ACP, 0, line.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+  return RunChildProcess(wide, timeout_seconds, true);
 }

@@ -3,22 +3,14 @@
 #define TOOLS_WORKBENCH_CHILD_PROCESS_H
 
 #include <stdint.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
 
-struct ChildRun {
-  bool started = false;
-  bool timed_out = false;  // ended by the time limit
-  DWORD exit_code = 0;
-  double seconds = 0;
-  std::string output;  // standard output and standard error, as written
-  std::string error;   // why it did not start
-};
+#include "tools/reader/child_process.h"
 
-// Runs this program with `arguments` (each quoted), waits at most `timeout_seconds`, and ends it
-// when it is still running then.
+// Runs this program with `arguments` (ANSI, each quoted), its two output streams merged into
+// `out`; waits at most `timeout_seconds` and ends it when it is still running then.
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, uint32_t timeout_seconds);
 
 #endif

@@ -3,13 +3,14 @@
 
 #include <stdio.h>
 
+#include "tools/workbench/console_text.h"
+#include "tools/workbench/crash_guard.h"
 #include "tools/workbench/plugin_image.h"
-#include "tools/workbench/session.h"
 
 ShowDialogCallback DialogCallback(const PluginDescriptor& d, DialogKind dialog) {
   if (dialog == kOptionsDialog) return d.show_options;
-  int32_t command = dialog == kAboutDialog ? kAboutCommand : kGoToCommand;
-  if (d.command_count <= 0 || d.command_count > 64 ||
+  int32_t command = dialog == kAboutDialog ? kAboutCommandId : kGoToCommandId;
+  if (d.command_count <= 0 || d.command_count > kMostListed ||
       !IsReadable(d.commands, sizeof(PluginCommand) * static_cast<size_t>(d.command_count))) {
     return NULL;
   }
@@ -26,6 +27,10 @@ DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress 
   DialogScript script;
   script.press = press;
   script.action = action;
+  const char* callback = dialog == kOptionsDialog ? "show_options"
+                         : dialog == kAboutDialog ? "the About command's handler"
+                                                  : "the Go-to command's handler";
+  InCallback in(callback);
   return RunDialog([show](HWND owner) { return show(owner); }, script);
 }
 
@@ -33,7 +38,7 @@ bool GoToPosition(StandInReader* reader, GoToChoice choice, uint32_t* position) 
   DialogRun run = RunPluginDialog(reader, kGoToDialog, DialogPress::kOkButton,
                                   [choice](HWND dialog) { ClickButton(dialog, choice); });
   *position = reader->descriptor()->goto_position;
-  return run.opened && !run.timed_out && run.result == 2;
+  return run.opened && !run.timed_out && run.result == kGoToChosen;
 }
 
 std::vector<std::string> OptionFields(const PluginDescriptor& d) {
@@ -41,8 +46,9 @@ std::vector<std::string> OptionFields(const PluginDescriptor& d) {
   const char* name = d.option_names;
   const char* value = d.option_values;
   std::string name_text, value_text;
-  while (name != NULL && value != NULL && fields.size() < 64 && ReadText(name, 256, &name_text) &&
-         !name_text.empty() && ReadText(value, 512, &value_text)) {
+  while (name != NULL && value != NULL && fields.size() < kMostListed &&
+         ReadText(name, 256, &name_text) && !name_text.empty() &&
+         ReadText(value, 512, &value_text)) {
     fields.push_back(value_text);
     name += name_text.size() + 1;
     value += value_text.size() + 1;

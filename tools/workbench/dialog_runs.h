@@ -11,12 +11,12 @@
 #include "tools/reader/stand_in_reader.h"
 #include "tools/workbench/text_ids.h"
 
-// The command identifiers of the two command dialogs.
-const int32_t kAboutCommand = 51;
-const int32_t kGoToCommand = 52;
-
 // The radio buttons of the Go-to dialog.
-enum GoToChoice { kGoToBegin = 101, kGoToMiddle = 102, kGoToEnd = 103 };
+enum GoToChoice {
+  kGoToBegin = IDC_GOTO_BEGIN,
+  kGoToMiddle = IDC_GOTO_MIDDLE,
+  kGoToEnd = IDC_GOTO_END
+};
 
 // The callback that opens `dialog`: show_options, or the handler of its command. Null when the
 // plug-in has none.
@@ -28,7 +28,7 @@ DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress 
                           const std::function<void(HWND)>& action = nullptr);
 
 // The reading position that the Go-to dialog writes when `choice` is confirmed. False when the
-// dialog did not open, did not end by OK with 2, or the safety timer ended it.
+// dialog did not open, did not end by OK with kGoToChosen, or the safety timer ended it.
 bool GoToPosition(StandInReader* reader, GoToChoice choice, uint32_t* position);
 
 // The fields of option_values, one per name of option_names.

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
+#include "tools/workbench/console_text.h"
 #include "tools/workbench/dialog_runs.h"
-#include "tools/workbench/session.h"
 #include "tools/workbench/text_ids.h"
 
 namespace {
@@ -77,8 +77,7 @@ std::vector<Finding> MeasureLabels(StandInReader* reader, const LanguageFileRepo
   for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
     auto measure = [&](HWND window) {
       for (const UsedEntry& entry : report.entries) {
-        for (int i = 0; i < kTextUseCount; ++i) {
-          const TextUse& use = kTextUses[i];
+        for (const TextUse& use : TextUses()) {
           if (use.text_id != entry.text_id || use.dialog != dialog || use.control == kCaption)
             continue;
           HWND control = GetDlgItem(window, use.control);

@@ -9,13 +9,11 @@
 #include "base/text_compare.h"
 #include "lang/language_header.h"
 #include "lang/text_lookup.h"
-#include "profile.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/console_text.h"
+#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/text_ids.h"
 
 namespace {
-
-const int32_t kTextBuffer = 1024;  // the buffer every text is fetched into
 
 enum LineEnd { kCrLf, kLfAlone, kEndOfFile };
 
@@ -75,8 +73,7 @@ std::string Printable(char c) {
 }
 
 // How `found` differs from the identity line, in a few words.
-std::string DescribeDifference(const std::string& found) {
-  const std::string expected = CONVERTER_IDENTITY_LINE;
+std::string DescribeDifference(const std::string& found, const std::string& expected) {
   size_t i = 0;
   while (i < found.size() && i < expected.size() && found[i] == expected[i]) ++i;
   std::string where = "column " + std::to_string(i + 1) + ": ";
@@ -95,14 +92,15 @@ std::string DescribeDifference(const std::string& found) {
 
 class Checker {
  public:
-  Checker(const std::string& bytes, const std::string& language)
-      : bytes_(bytes), language_(language), lines_(SplitLines(bytes)) {}
+  Checker(const std::string& bytes, const std::string& identity, const std::string& language)
+      : bytes_(bytes), identity_(identity), language_(language), lines_(SplitLines(bytes)) {}
 
   LanguageFileReport Run() {
-    CheckBytes();
-    CheckHeader();
-    CheckEntries();
-    CheckMissing();
+    if (CheckBytes()) {
+      CheckHeader();
+      CheckEntries();
+      CheckMissing();
+    }
     return report_;
   }
 
@@ -111,7 +109,7 @@ class Checker {
     report_.findings.push_back({line, severity, message});
   }
 
-  void CheckBytes();
+  bool CheckBytes();
   void CheckLineEnds();
   void CheckHeader();
   bool FindHeaderLineEnd(size_t from, size_t* cr, int line, const char* what);
@@ -120,6 +118,7 @@ class Checker {
   void CheckMissing();
 
   const std::string& bytes_;
+  const std::string identity_;
   const std::string language_;
   const std::vector<Line> lines_;
   size_t nul_ = std::string::npos;
@@ -129,10 +128,11 @@ class Checker {
   LanguageFileReport report_;
 };
 
-void Checker::CheckBytes() {
+// False when the file is not 8-bit text with CR LF line ends at all: nothing more can be said.
+bool Checker::CheckBytes() {
   if (bytes_.empty()) {
     Add(1, kPassedOver, "the file is empty");
-    return;
+    return false;
   }
   if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     Add(1, kPassedOver,
@@ -140,7 +140,20 @@ void Checker::CheckBytes() {
         "match; save it as ANSI text without a BOM");
   } else if (bytes_.compare(0, 2, "\xFF\xFE") == 0 || bytes_.compare(0, 2, "\xFE\xFF") == 0) {
     Add(1, kPassedOver,
-        "the file begins with a UTF-16 byte-order mark: it must be 8-bit ANSI text");
+        "the file is UTF-16 text (it begins with a UTF-16 byte-order mark): it must be 8-bit ANSI "
+        "text");
+    return false;
+  }
+  // Latin letters in UTF-16 without a mark: every other byte is NUL.
+  if (bytes_.size() >= 4 && (bytes_[0] == '\0' || bytes_[1] == '\0') &&
+      (bytes_[2] == '\0' || bytes_[3] == '\0')) {
+    Add(1, kPassedOver,
+        "the file is UTF-16 text (every other byte is NUL): it must be 8-bit ANSI text");
+    return false;
+  }
+  if (bytes_.find('\n') == std::string::npos && bytes_.find('\r') != std::string::npos) {
+    Add(1, kPassedOver, "the lines end with CR alone; the plug-in needs CR LF line ends");
+    return false;
   }
   nul_ = bytes_.find('\0');
   if (nul_ != std::string::npos) {
@@ -162,6 +175,7 @@ void Checker::CheckBytes() {
                                " after it will never be found"));
   }
   CheckLineEnds();
+  return true;
 }
 
 void Checker::CheckLineEnds() {
@@ -207,25 +221,28 @@ void Checker::CheckHeader() {
   size_t p = 0, q = 0;
   if (!FindHeaderLineEnd(0, &p, 1, "the identity line")) return;
   std::string identity = bytes_.substr(0, p).c_str();  // compared up to a NUL, as the plug-in does
-  identity_ok_ = TextsEqual(identity.c_str(), CONVERTER_IDENTITY_LINE);
+  identity_ok_ = TextsEqual(identity.c_str(), identity_.c_str());
   if (!identity_ok_) {
     Add(1, kPassedOver,
-        "the identity line is not " + Shown(CONVERTER_IDENTITY_LINE) + "; " +
-            DescribeDifference(identity));
+        "the identity line is not " + Shown(identity_) + "; " +
+            DescribeDifference(identity, identity_));
   }
   if (!FindHeaderLineEnd(p + 2, &q, 2, "the language line")) return;
   report_.language = bytes_.substr(p + 2, q - p - 2).c_str();
-  bool language_ok = true;
   if (report_.language.empty()) {
     Add(2, kPassedOver, "the language line is empty: no reader language matches it");
-    language_ok = false;
-  } else if (!language_.empty() &&
-             !TextsEqualIgnoringCase(report_.language.c_str(), language_.c_str())) {
-    Add(2, kPassedOver,
-        "the language line " + Shown(report_.language) + " does not name " + Shown(language_));
-    language_ok = false;
+    return;
   }
-  report_.header_ok = identity_ok_ && language_ok;
+  report_.header_ok = identity_ok_;
+  // Whether it serves the language is the plug-in's own rule, so texts and lng-check agree.
+  uint32_t n = bytes_.size() < kLanguageHeaderBytes ? static_cast<uint32_t>(bytes_.size())
+                                                    : kLanguageHeaderBytes;
+  report_.serves = identity_ok_ &&
+                   (language_.empty() ||
+                    LanguageHeaderMatches(bytes_.data(), n, identity_.c_str(), language_.c_str()));
+  if (identity_ok_ && !report_.serves) {
+    Add(2, kNote, "the file serves " + Shown(report_.language) + ", not " + Shown(language_));
+  }
 }
 
 void Checker::CheckEntries() {
@@ -273,17 +290,28 @@ void Checker::CheckEntry(size_t index, const Line& line) {
   std::string seen = bytes_.substr(0, nul_);
   std::vector<char> whole(seen.size() + 1);
   int32_t full = LookupText(seen.c_str(), id, whole.data(), static_cast<int32_t>(whole.size()));
-  char text[kTextBuffer];
-  int32_t stored = LookupText(seen.c_str(), id, text, kTextBuffer);
+  char text[kTextBufferSize];
+  int32_t stored = LookupText(seen.c_str(), id, text, kTextBufferSize);
   if (full == 0) {
     Add(number, kWarning,
         "the entry for " + std::to_string(id) + " is empty: the built-in text is used");
     return;
   }
   if (stored < full) {
+    // The plug-in reads the value as it stands in the file, where a line break is an escape of
+    // four characters; count as it does.
+    std::string value = line.Text(bytes_);
+    value.erase(0, value.find('=') + 1);
+    size_t escapes = 0;
+    for (size_t at = value.find("\\r\\n"); at != std::string::npos;
+         at = value.find("\\r\\n", at + 4)) {
+      ++escapes;
+    }
     Add(number, kWarning,
-        "the text of " + std::to_string(id) + " has " + std::to_string(full) +
-            " characters and is cut to " + std::to_string(stored) + " (at most 1,023 are kept)");
+        "the text of " + std::to_string(id) + " has " + std::to_string(value.size()) +
+            " characters" + (escapes > 0 ? " as the plug-in counts them (each \\r\\n four)" : "") +
+            " and is cut to " + std::to_string(stored) + " (the plug-in reads at most " +
+            std::to_string(kTextBufferSize) + " of them)");
   }
   report_.entries.push_back({id, number, text});
 }
@@ -294,9 +322,8 @@ void Checker::CheckMissing() {
   for (int32_t id : AskedTextIds()) {
     if (first_line_of_.count(id) != 0) continue;
     std::string uses;
-    for (int i = 0; i < kTextUseCount; ++i) {
-      if (kTextUses[i].text_id == id)
-        uses += (uses.empty() ? "" : "; ") + std::string(kTextUses[i].what);
+    for (const TextUse& use : TextUses()) {
+      if (use.text_id == id) uses += (uses.empty() ? "" : "; ") + use.what;
     }
     std::string hidden;
     if (hidden_line_of_.count(id) != 0) {
@@ -310,6 +337,7 @@ void Checker::CheckMissing() {
 
 }  // namespace
 
-LanguageFileReport CheckLanguageFile(const std::string& bytes, const std::string& language) {
-  return Checker(bytes, language).Run();
+LanguageFileReport CheckLanguageFile(const std::string& bytes, const std::string& identity,
+                                     const std::string& language) {
+  return Checker(bytes, identity, language).Run();
 }

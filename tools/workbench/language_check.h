@@ -10,6 +10,7 @@
 enum Severity {
   kPassedOver,  // the plug-in will pass the whole file over
   kWarning,     // an entry is ignored, cut, missing, or will not fit
+  kNote,        // worth knowing, nothing wrong: the file serves another language
 };
 
 struct Finding {
@@ -27,13 +28,15 @@ struct UsedEntry {
 
 struct LanguageFileReport {
   bool header_ok = false;  // identity line and language line in order
+  bool serves = false;     // header_ok, and the language line names the language asked for
   std::string language;    // the language line, when there is one
   std::vector<Finding> findings;
   std::vector<UsedEntry> entries;  // the first entry of each asked identifier
 };
 
-// Examines `bytes`, the whole file. With `language` non-empty, a file that does not serve it is
-// reported as passed over.
-LanguageFileReport CheckLanguageFile(const std::string& bytes, const std::string& language);
+// Examines `bytes`, the whole file, against the plug-in's `identity` line. With `language`
+// non-empty, a file that serves another language gets a note.
+LanguageFileReport CheckLanguageFile(const std::string& bytes, const std::string& identity,
+                                     const std::string& language);
 
 #endif

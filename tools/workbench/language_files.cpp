@@ -6,10 +6,7 @@
 
 #include "base/guards.h"
 #include "lang/language_header.h"
-#include "profile.h"
-#include "tools/workbench/session.h"
-
-std::string JoinPath(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
+#include "tools/workbench/files.h"
 
 std::vector<std::string> LanguageFileNames(const std::string& dir) {
   std::vector<std::string> names;
@@ -22,14 +19,14 @@ std::vector<std::string> LanguageFileNames(const std::string& dir) {
   return names;
 }
 
-std::string MatchingLanguageFile(const std::string& dir, const std::string& language) {
+std::string MatchingLanguageFile(const std::string& dir, const std::string& identity,
+                                 const std::string& language) {
   for (const std::string& name : LanguageFileNames(dir)) {
     std::string bytes, error;
-    if (!ReadWholeFile(JoinPath(dir, name), &bytes, &error)) continue;
+    if (!ReadWholeFile(JoinPath(dir, name), kLargestLanguageFile, &bytes, &error)) continue;
     uint32_t n = bytes.size() < kLanguageHeaderBytes ? static_cast<uint32_t>(bytes.size())
                                                      : kLanguageHeaderBytes;
-    if (LanguageHeaderMatches(bytes.data(), n, CONVERTER_IDENTITY_LINE, language.c_str()))
-      return name;
+    if (LanguageHeaderMatches(bytes.data(), n, identity.c_str(), language.c_str())) return name;
   }
   return "";
 }

@@ -11,14 +11,13 @@
 // The names of the files that "DIR\*.lng" yields, in the order that the directory search gives.
 std::vector<std::string> LanguageFileNames(const std::string& dir);
 
-// The first file of `dir` whose header serves `language`, as the plug-in chooses it; "" when none.
-std::string MatchingLanguageFile(const std::string& dir, const std::string& language);
+// The first file of `dir` whose header (with `identity` as its first line) serves `language`, as
+// the plug-in chooses it; "" when none.
+std::string MatchingLanguageFile(const std::string& dir, const std::string& identity,
+                                 const std::string& language);
 
 // The line number (counting LF line ends, as editors do) of the entry that the plug-in takes for
 // `text_id` from `text`, or 0 when there is none. `text` is read up to its first NUL.
 int EntryLine(const std::string& text, int32_t text_id);
-
-// The path of `name` in `dir`, joined with a backslash as the plug-in joins them.
-std::string JoinPath(const std::string& dir, const std::string& name);
 
 #endif

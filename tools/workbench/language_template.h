@@ -1,5 +1,6 @@
-// A complete language file for a new language: the header, then every identifier that the
-// plug-in asks for with its built-in English text, CR LF throughout.
+// The plug-in's language files as the plug-in defines them: their identity line, and a complete
+// file for a new language (the header, then every identifier that the plug-in asks for with its
+// built-in English text, CR LF throughout).
 #ifndef TOOLS_WORKBENCH_LANGUAGE_TEMPLATE_H
 #define TOOLS_WORKBENCH_LANGUAGE_TEMPLATE_H
 
@@ -7,11 +8,19 @@
 
 #include <string>
 
-// The built-in texts come from `module`'s string table; `language` becomes the second line.
-std::string LanguageTemplate(HMODULE module, const std::string& language);
+#include "tools/workbench/arguments.h"
 
-// The file name of the plug-in that the translator's verbs use when --plugin is not given: the
-// one beside the workbench.
-std::string DefaultPluginPath();
+// The plug-in's own title in its string table, which reads the same as the identity line of its
+// language files; "" when it has none.
+std::string PluginIdentity(HMODULE module);
+
+// The identity line: --identity when it is given, else the plug-in's own title in its string
+// table, which reads the same. False, with the reason printed, when there is neither.
+bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* identity);
+
+// The built-in texts come from `module`'s string table; `language` becomes the second line.
+// `texts_found` counts the identifiers that have a built-in text.
+std::string LanguageTemplate(HMODULE module, const std::string& identity,
+                             const std::string& language, int* texts_found);
 
 #endif

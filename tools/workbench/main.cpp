@@ -4,8 +4,13 @@
 #include <io.h>
 #include <stdio.h>
 #include <string.h>
+#include <windows.h>
+// shellapi.h builds on windows.h.
+#include <shellapi.h>
 
-#include "tools/workbench/session.h"
+#include <new>
+
+#include "tools/workbench/crash_guard.h"
 #include "tools/workbench/verbs.h"
 
 static void PrintVerbHelp(const Verb& verb) {
@@ -13,13 +18,13 @@ static void PrintVerbHelp(const Verb& verb) {
 }
 
 static void PrintOverview() {
-  printf("usage: workbench VERB ARGUMENTS...   (workbench VERB --help for one verb)\n\n");
+  printf("usage: workbench VERB ARGUMENTS...   (workbench help VERB or VERB --help for one)\n\n");
   for (int i = 0; i < kVerbCount; ++i) {
     if (!kVerbs[i].hidden) printf("  %-13s %s\n", kVerbs[i].name, kVerbs[i].summary);
   }
   printf(
       "\nExit codes: 0 all well, 1 something found out of order, 2 bad input,\n"
-      "3 the plug-in crashed, 4 the plug-in hung.\n");
+      "3 the plug-in crashed or ended the process, 4 the plug-in hung.\n");
 }
 
 static const Verb* FindVerb(const char* name) {
@@ -31,10 +36,44 @@ static const Verb* FindVerb(const char* name) {
 
 // How long a verb may take before the plug-in counts as hung. A dialog for a person waits for
 // them, and check times each of its child processes itself.
-static uint32_t WatchdogSeconds(const Arguments& arguments) {
+static uint32_t WatchdogLimit(const Arguments& arguments) {
   if (arguments.verb->run == RunDialog && !arguments.Has("--press")) return 0;
   if (arguments.verb->run == RunCheck) return 0;
-  return 120;
+  return WatchdogSeconds(120);
+}
+
+// The plug-in takes ANSI paths and texts: an argument with a character that the ANSI code page
+// cannot hold reaches it as '?' and names something else.
+static bool ArgumentsAreAnsi(const Verb& verb) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == NULL) return true;
+  bool ansi = true;
+  for (int i = 2; i < count && ansi; ++i) {
+    BOOL lossy = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide[i], -1, NULL, 0, NULL, &lossy);
+    if (lossy) {
+      char shown[MAX_PATH * 2] = "";
+      WideCharToMultiByte(CP_ACP, 0, wide[i], -1, shown, sizeof shown, NULL, NULL);
+      fprintf(stderr, "workbench %s: %s: name not representable in the ANSI code page %u\n",
+              verb.name, shown, GetACP());
+      ansi = false;
+    }
+  }
+  LocalFree(wide);
+  return ansi;
+}
+
+// The verb, with the workbench's own shortage of memory reported as such: it is never the
+// plug-in's crash.
+static int Run(const Verb& verb, const Arguments& arguments) {
+  try {
+    return verb.run(arguments);
+  } catch (const std::bad_alloc&) {
+    fflush(stdout);
+    fprintf(stderr, "workbench %s: the workbench ran out of memory\n", verb.name);
+    return kExitBadInput;
+  }
 }
 
 int main(int argc, char** argv) {
@@ -44,17 +83,19 @@ int main(int argc, char** argv) {
     fprintf(stderr, "workbench: no verb given (workbench --help lists them)\n");
     return kExitBadInput;
   }
-  if (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "help") == 0) {
+  bool asks_help = strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "help") == 0;
+  if (asks_help && argc == 2) {
     PrintOverview();
     return kExitOk;
   }
-  const Verb* verb = FindVerb(argv[1]);
+  const Verb* verb = FindVerb(asks_help ? argv[2] : argv[1]);
   if (verb == nullptr) {
-    fprintf(stderr, "workbench: unknown verb \"%s\" (workbench --help lists them)\n", argv[1]);
+    fprintf(stderr, "workbench: unknown verb \"%s\" (workbench --help lists them)\n",
+            asks_help ? argv[2] : argv[1]);
     return kExitBadInput;
   }
   for (int i = 2; i < argc; ++i) {
-    if (strcmp(argv[i], "--help") == 0) {
+    if (asks_help || strcmp(argv[i], "--help") == 0) {
       PrintVerbHelp(*verb);
       return kExitOk;
     }
@@ -66,9 +107,10 @@ int main(int argc, char** argv) {
             verb->usage);
     return kExitBadInput;
   }
-  InstallCrashReport(verb->name);
-  if (WatchdogSeconds(arguments) > 0) StartWatchdog(WatchdogSeconds(arguments));
-  int code = verb->run(arguments);
+  if (!ArgumentsAreAnsi(*verb)) return kExitBadInput;
+  InstallCrashGuard(verb->name);
+  if (WatchdogLimit(arguments) > 0) StartWatchdog(WatchdogLimit(arguments));
+  int code = Run(*verb, arguments);
   fflush(stdout);
   return code;
 }

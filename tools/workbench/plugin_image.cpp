@@ -26,6 +26,14 @@ bool IsReadable(const void* address, size_t size) {
   return true;
 }
 
+std::string TextProblem(const char* text, size_t limit) {
+  std::string value;
+  if (ReadText(text, limit, &value)) return "";
+  if (text == NULL) return "is null";
+  if (value.size() == limit) return "is longer than " + std::to_string(limit) + " characters";
+  return "does not point to readable memory";
+}
+
 bool ReadText(const char* text, size_t limit, std::string* value) {
   value->clear();
   for (size_t i = 0; i < limit; ++i) {

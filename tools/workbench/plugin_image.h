@@ -8,6 +8,9 @@
 
 #include <string>
 
+// The most commands or options a plausible descriptor lists; a larger count is garbage.
+const int kMostListed = 64;
+
 // Whether `address` lies inside the image of `module`.
 bool IsInModule(HMODULE module, const void* address);
 
@@ -17,5 +20,9 @@ bool IsReadable(const void* address, size_t size);
 // The NUL-terminated text at `text`, read no further than `limit` bytes and no further than
 // readable memory. False when `text` is null, unreadable, or has no NUL within the limit.
 bool ReadText(const char* text, size_t limit, std::string* value);
+
+// Why ReadText fails for `text`: "is null", "does not point to readable memory" or "is longer
+// than `limit` characters"; "" when it does not.
+std::string TextProblem(const char* text, size_t limit);
 
 #endif

@@ -1,46 +1,114 @@
-// The list of text uses. A converter that adds a text adds a row here, so that lng-template writes
-// it and lng-check knows it.
+// The list of text uses. The numbers come from the contract header and the dialogs' text tables;
+// only the descriptions of where each text appears are written here.
 #include "tools/workbench/text_ids.h"
 
-const TextUse kTextUses[] = {
-    {1011, 1, kNoDialog, 0, "the plug-in's title"},
-    {1011, 0, kAboutDialog, 1100, "the About dialog's text"},
-    {1012, 2, kNoDialog, 0, "the plug-in's description (two lines)"},
-    {1013, 3, kNoDialog, 0, "the description of the plug-in's file type"},
-    {1020, 0, kOptionsDialog, 1100, "Options dialog: the label above the edit box"},
-    {1021, 0, kOptionsDialog, 1101, "Options dialog: the label above the list"},
-    {1022, 0, kOptionsDialog, 1102, "Options dialog: the group box"},
-    {1023, 0, kOptionsDialog, 103, "Options dialog: the first radio button"},
-    {1024, 0, kOptionsDialog, 104, "Options dialog: the second radio button"},
-    {1025, 0, kOptionsDialog, 101, "Options dialog: the check box"},
-    {1026, 0, kOptionsDialog, kCaption, "Options dialog: the caption"},
-    {1027, 0, kOptionsDialog, 2, "Options dialog: the Cancel button"},
-    {1027, 0, kGoToDialog, 2, "Go-to dialog: the Cancel button"},
-    {1060, 50, kNoDialog, 0, "the plug-in's menu"},
-    {1061, 51, kNoDialog, 0, "the About command in the menu"},
-    {1061, 0, kAboutDialog, kCaption, "the About dialog's caption"},
-    {1062, 52, kNoDialog, 0, "the Go-to command in the menu"},
-    {1062, 0, kGoToDialog, kCaption, "the Go-to dialog's caption"},
-    {1063, 0, kGoToDialog, 1101, "Go-to dialog: the group box"},
-    {1064, 0, kGoToDialog, 101, "Go-to dialog: the radio button for the beginning"},
-    {1065, 0, kGoToDialog, 102, "Go-to dialog: the radio button for the middle"},
-    {1066, 0, kGoToDialog, 103, "Go-to dialog: the radio button for the end"},
+#include <windows.h>
+
+#include <algorithm>
+
+#include "lang/dialog_text_tables.h"
+#include "plugin/descriptor.h"
+
+namespace {
+
+struct NumberText {
+  int32_t number;
+  const char* what;
 };
-const int kTextUseCount = sizeof(kTextUses) / sizeof(kTextUses[0]);
+const NumberText kNumberTexts[] = {
+    {kTextTitle, "the plug-in's title"},
+    {kTextDescription, "the plug-in's description (two lines)"},
+    {kTextFileType, "the description of the plug-in's file type"},
+    {kMenuId, "the plug-in's menu"},
+    {kAboutCommandId, "the About command in the menu"},
+    {kGoToCommandId, "the Go-to command in the menu"},
+};
+
+struct ControlText {
+  DialogKind dialog;
+  int32_t control;
+  const char* what;
+};
+const ControlText kControlTexts[] = {
+    {kOptionsDialog, kCaption, "Options dialog: the caption"},
+    {kOptionsDialog, IDC_OPTIONS_EDIT_LABEL, "Options dialog: the label above the edit box"},
+    {kOptionsDialog, IDC_OPTIONS_COMBO_LABEL, "Options dialog: the label above the list"},
+    {kOptionsDialog, IDC_OPTIONS_RADIO_GROUP, "Options dialog: the group box"},
+    {kOptionsDialog, IDC_OPTIONS_RADIO1, "Options dialog: the first radio button"},
+    {kOptionsDialog, IDC_OPTIONS_RADIO2, "Options dialog: the second radio button"},
+    {kOptionsDialog, IDC_OPTIONS_CHECK, "Options dialog: the check box"},
+    {kOptionsDialog, IDCANCEL, "Options dialog: the Cancel button"},
+    {kAboutDialog, kCaption, "the About dialog's caption"},
+    {kAboutDialog, IDC_ABOUT_TEXT, "the About dialog's text"},
+    {kGoToDialog, kCaption, "the Go-to dialog's caption"},
+    {kGoToDialog, IDCANCEL, "Go-to dialog: the Cancel button"},
+    {kGoToDialog, IDC_GOTO_GROUP, "Go-to dialog: the group box"},
+    {kGoToDialog, IDC_GOTO_BEGIN, "Go-to dialog: the radio button for the beginning"},
+    {kGoToDialog, IDC_GOTO_MIDDLE, "Go-to dialog: the radio button for the middle"},
+    {kGoToDialog, IDC_GOTO_END, "Go-to dialog: the radio button for the end"},
+};
+
+struct DialogTable {
+  DialogKind dialog;
+  const int32_t* texts;
+};
+const DialogTable kDialogTables[] = {
+    {kOptionsDialog, OptionsDialogTexts},
+    {kAboutDialog, AboutDialogTexts},
+    {kGoToDialog, GoToDialogTexts},
+};
+
+std::string ControlWhat(DialogKind dialog, int32_t control) {
+  for (const ControlText& c : kControlTexts) {
+    if (c.dialog == dialog && c.control == control) return c.what;
+  }
+  return std::string(DialogName(dialog)) + ": control " + std::to_string(control);
+}
+
+std::vector<TextUse> BuildTextUses() {
+  std::vector<TextUse> uses;
+  for (const NumberText& n : kNumberTexts) {
+    uses.push_back({n.number + kTextIdOffset, n.number, kNoDialog, 0, n.what});
+  }
+  // A table is read in pairs up to the 0 that stands for the next control.
+  for (const DialogTable& table : kDialogTables) {
+    for (const int32_t* pair = table.texts; pair == table.texts || pair[0] != 0; pair += 2) {
+      int32_t control = pair == table.texts ? kCaption : pair[0];
+      uses.push_back({pair[1], 0, table.dialog, control, ControlWhat(table.dialog, control)});
+    }
+  }
+  std::stable_sort(uses.begin(), uses.end(),
+                   [](const TextUse& a, const TextUse& b) { return a.text_id < b.text_id; });
+  return uses;
+}
+
+}  // namespace
+
+const std::vector<TextUse>& TextUses() {
+  static const std::vector<TextUse> uses = BuildTextUses();
+  return uses;
+}
 
 std::vector<int32_t> AskedTextIds() {
   std::vector<int32_t> ids;
-  for (const TextUse& use : kTextUses) {
+  for (const TextUse& use : TextUses()) {
     if (ids.empty() || ids.back() != use.text_id) ids.push_back(use.text_id);
   }
   return ids;
 }
 
 bool IsAskedTextId(int32_t text_id) {
-  for (const TextUse& use : kTextUses) {
+  for (const TextUse& use : TextUses()) {
     if (use.text_id == text_id) return true;
   }
   return false;
+}
+
+int32_t TextIdOfNumber(int32_t number) {
+  for (const TextUse& use : TextUses()) {
+    if (use.text_number != 0 && use.text_number == number) return use.text_id;
+  }
+  return 0;
 }
 
 const char* DialogName(DialogKind dialog) {

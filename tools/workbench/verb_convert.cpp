@@ -1,30 +1,35 @@
 // probe and convert: a document through the plug-in's probe and converter, as the reader opens it.
 #include <stdio.h>
+#include <string.h>
 
+#include "tools/workbench/converter_answer.h"
+#include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/files.h"
+#include "tools/workbench/guarded_memory.h"
+#include "tools/workbench/plugin_open.h"
 #include "tools/workbench/verbs.h"
 
 static bool ReadDocument(const Arguments& arguments, std::string* bytes) {
   std::string error;
-  if (ReadWholeFile(arguments.positional[1], bytes, &error)) return true;
+  if (ReadWholeFile(arguments.positional[1], kLargestDocument, bytes, &error)) return true;
   ReportBadInput(arguments, error);
   return false;
 }
 
 static const char* ProbeMeaning(int32_t result) {
-  if (result == -2) return "the plug-in takes the document (or it is too short to tell)";
-  if (result == -1) return "not the plug-in's format";
+  if (result == kProbeClaimed) return "the plug-in takes the document (or it is too short to tell)";
+  if (result == kProbeDeclined) return "not the plug-in's format";
   return "not a result the reader knows (-2 or -1)";
 }
 
 static const char* ConvertMeaning(int32_t result) {
   switch (result) {
-    case 0:
+    case kConverted:
       return "converted";
-    case 1:
+    case kNotThisFormat:
       return "not the plug-in's format";
-    case 2:
+    case kOutOfMemory:
       return "out of memory";
     default:
       return "not a result the reader knows (0, 1 or 2)";
@@ -34,11 +39,24 @@ static const char* ConvertMeaning(int32_t result) {
 int RunProbe(const Arguments& arguments) {
   std::string bytes;
   StandInReader reader;
-  if (!ReadDocument(arguments, &bytes) || !OpenPlugin(arguments, &reader)) return kExitBadInput;
-  int32_t result = reader.descriptor()->probe(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                              static_cast<uint32_t>(bytes.size()), 0);
+  if (!ReadDocument(arguments, &bytes)) return kExitBadInput;
+  int code = OpenPlugin(arguments, &reader);
+  if (code != kExitOk) return code;
+  const PluginDescriptor& d = *reader.descriptor();
+  if (!HasCallback(arguments, reinterpret_cast<const void*>(d.probe), "probe")) {
+    return kExitFindings;
+  }
+  // The document lies at the end of a guarded region: a read past it stops the plug-in there.
+  uint8_t* data = AllocateGuardedRegion(bytes.size());
+  if (!bytes.empty()) memcpy(data, bytes.data(), bytes.size());
+  int32_t result = 0;
+  {
+    InCallback in("probe");
+    result = d.probe(data, static_cast<uint32_t>(bytes.size()), 0);
+  }
+  ReleaseGuardedRegion(data);
   printf("result        %d (%s)\n", result, ProbeMeaning(result));
-  return result == -1 || result == -2 ? kExitOk : kExitFindings;
+  return result == kProbeDeclined || result == kProbeClaimed ? kExitOk : kExitFindings;
 }
 
 // The positions that the Go-to command would go to: the end, and the middle.
@@ -53,44 +71,66 @@ static void ShowPositions(StandInReader* reader) {
   }
 }
 
+// The text goes out of the plug-in's block as it is: a copy of a huge text could fail.
+static int ShowText(const Arguments& arguments, const ConverterAnswer& answer) {
+  if (!HasUsableText(answer)) {
+    printf("text          none: %s\n",
+           arguments.Has("--out") ? "nothing written" : "nothing to show");
+    return kExitOk;
+  }
+  if (!arguments.Has("--out")) {
+    printf("text:\n");
+    fwrite(answer.text, 1, static_cast<size_t>(answer.length), stdout);
+    printf("\n");
+    return kExitOk;
+  }
+  std::string error;
+  if (!WriteWholeFile(arguments.Value("--out"), answer.text, static_cast<size_t>(answer.length),
+                      &error)) {
+    return ReportBadInput(arguments, error);
+  }
+  printf("text          written to %s\n", arguments.Value("--out").c_str());
+  return kExitOk;
+}
+
 int RunConvert(const Arguments& arguments) {
   std::string bytes;
   StandInReader reader;
   uint32_t tab_width = 0;
   if (!UnsignedOption(arguments, "--tab-width", 4, &tab_width) ||
-      !ReadDocument(arguments, &bytes) || !OpenPlugin(arguments, &reader)) {
+      !ReadDocument(arguments, &bytes)) {
     return kExitBadInput;
   }
-  Conversion c = reader.Convert(bytes, tab_width);
-  bool in_order = c.result >= 0 && c.result <= 2 && c.length >= 0 &&
-                  static_cast<uint32_t>(c.length) <= c.block_size;
-  printf("result        %d (%s)\n", c.result, ConvertMeaning(c.result));
-  printf("length        %d\n", c.length);
-  if (c.text_stored) {
-    printf("block         %lu bytes\n", static_cast<unsigned long>(c.block_size));
+  int code = OpenPlugin(arguments, &reader);
+  if (code != kExitOk) return code;
+  if (!HasCallback(arguments, reinterpret_cast<const void*>(reader.descriptor()->convert),
+                   "convert")) {
+    return kExitFindings;
+  }
+  GuardModuleAllocations(reader.module());
+  ConverterAnswer answer;
+  {
+    InCallback in("convert");
+    answer = CallConverter(*reader.descriptor(), bytes, tab_width);
+  }
+  printf("result        %d (%s)\n", answer.result, ConvertMeaning(answer.result));
+  printf("length        %d\n", answer.length);
+  if (answer.block_size >= 0) {
+    printf("block         %lld bytes\n", static_cast<long long>(answer.block_size));
   } else {
     printf("block         none\n");
   }
-  if (c.result == 2) in_order = c.length == 0 && !c.text_stored;
   printf("text code     %d (%s)\n", reader.text_code,
          reader.detect_calls.empty() ? "HostDetectCode was not called" : "from HostDetectCode");
   if (!reader.recode_calls.empty()) {
     printf("HostRecode    %zu bytes, %s\n", reader.recode_calls.back().text.size(),
            reader.recode_calls.back().in_place ? "in place" : "NOT in place");
   }
-  ShowPositions(&reader);
-  if (!in_order)
-    printf("out of order: the length does not fit the block, or the result is unknown\n");
-  if (arguments.Has("--out")) {
-    std::string error;
-    if (!WriteWholeFile(arguments.Value("--out"), c.text, &error)) {
-      return ReportBadInput(arguments, error);
-    }
-    printf("text          written to %s\n", arguments.Value("--out").c_str());
-  } else {
-    printf("text:\n");
-    fwrite(c.text.data(), 1, c.text.size(), stdout);
-    printf("\n");
-  }
-  return in_order ? kExitOk : kExitFindings;
+  std::vector<std::string> problems = AnswerProblems(answer);
+  if (answer.result == kConverted) ShowPositions(&reader);
+  for (const std::string& problem : problems) printf("out of order: %s\n", problem.c_str());
+  int shown = ShowText(arguments, answer);
+  ReleaseAnswer(answer);
+  if (shown != kExitOk) return shown;
+  return problems.empty() ? kExitOk : kExitFindings;
 }

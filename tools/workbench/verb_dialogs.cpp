@@ -2,8 +2,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "tools/workbench/console_text.h"
+#include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/plugin_open.h"
 #include "tools/workbench/verbs.h"
 
 static DialogKind KindOfVerb(const char* verb) {
@@ -70,19 +72,25 @@ int RunDialog(const Arguments& arguments) {
     return ReportBadInput(arguments, "--press takes ok or cancel, not \"" + press + "\"");
   }
   StandInReader reader;
-  if (!OpenPlugin(arguments, &reader)) return kExitBadInput;
+  int code = OpenPlugin(arguments, &reader);
+  if (code != kExitOk) return code;
   DialogKind kind = KindOfVerb(arguments.verb->name);
   ShowDialogCallback show = DialogCallback(*reader.descriptor(), kind);
   if (show == NULL) {
-    return ReportBadInput(arguments,
-                          std::string("the plug-in has no callback for the ") + DialogName(kind));
+    fprintf(stderr, "workbench %s: the plug-in has no callback for the %s (its slot is null)\n",
+            arguments.verb->name, DialogName(kind));
+    return kExitFindings;
   }
   if (arguments.Has("--press")) return RunHeadless(&reader, kind, press == "ok");
   // For a person: the dialog runs until they close it; the reader's window is the desktop.
   fprintf(stderr,
           "workbench %s: the dialog waits for you to close it (headless: --press ok|cancel)\n",
           arguments.verb->name);
-  int32_t result = show(NULL);
+  int32_t result = 0;
+  {
+    InCallback in(kind == kOptionsDialog ? "show_options" : "the command's handler");
+    result = show(NULL);
+  }
   printf("result        %d\n", result);
   if (kind == kOptionsDialog) PrintOptionFields("options now", OptionFields(*reader.descriptor()));
   if (kind == kGoToDialog) {

@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "tools/workbench/console_text.h"
 #include "tools/workbench/plugin_image.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/plugin_open.h"
+#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
@@ -16,45 +18,41 @@ struct FixedWord {
   int32_t expected;
 };
 const FixedWord kFixedWords[] = {
-    {"fixed_8", &PluginDescriptor::fixed_8, 10},   {"fixed_16", &PluginDescriptor::fixed_16, 1},
-    {"fixed_28", &PluginDescriptor::fixed_28, -2}, {"fixed_36", &PluginDescriptor::fixed_36, 0},
-    {"fixed_40", &PluginDescriptor::fixed_40, -1}, {"fixed_44", &PluginDescriptor::fixed_44, 0},
-    {"fixed_52", &PluginDescriptor::fixed_52, 1},
+    {"fixed_8", &PluginDescriptor::fixed_8, kFixed8},
+    {"fixed_16", &PluginDescriptor::fixed_16, kFixed16},
+    {"fixed_28", &PluginDescriptor::fixed_28, kFixed28},
+    {"fixed_36", &PluginDescriptor::fixed_36, kFixed36},
+    {"fixed_40", &PluginDescriptor::fixed_40, kFixed40},
+    {"fixed_44", &PluginDescriptor::fixed_44, kFixed44},
+    {"fixed_52", &PluginDescriptor::fixed_52, kFixed52},
 };
-
-const int32_t kMostCommands = 64;
 
 struct Report {
   HMODULE module;
   std::vector<std::string> problems;
 };
 
-std::string PluginText(const PluginDescriptor& d, int32_t number) {
-  if (d.get_text == NULL) return "";
-  char text[1024];
-  d.get_text(0, 0, number, text, sizeof(text));
-  text[sizeof(text) - 1] = '\0';
-  return text;
-}
+const size_t kLongestText = 4096;
 
 void ShowTextField(Report* report, const char* label, const char* text) {
   std::string value;
-  if (ReadText(text, 4096, &value)) {
+  if (ReadText(text, kLongestText, &value)) {
     printf("%-13s %s\n", label, Shown(value).c_str());
   } else {
-    printf("%-13s (unreadable: 0x%08lx)\n", label,
+    std::string problem = TextProblem(text, kLongestText);
+    printf("%-13s (%s: 0x%08lx)\n", label, problem.c_str(),
            static_cast<unsigned long>(reinterpret_cast<uintptr_t>(text)));
-    report->problems.push_back(std::string(label) + " does not point to a readable text");
+    report->problems.push_back(std::string(label) + " " + problem);
   }
 }
 
-// A callback: where it points, by module and offset.
-void ShowCode(Report* report, const std::string& label, const void* code) {
-  printf("%-13s %s\n", label.c_str(), code == NULL ? "null" : DescribeAddress(code).c_str());
+// A callback: where it points, by module and offset. `name` says which in the report.
+void ShowCode(Report* report, const char* label, const std::string& name, const void* code) {
+  printf("%-13s %s\n", label, code == NULL ? "null" : DescribeAddress(code).c_str());
   if (code == NULL) {
-    report->problems.push_back(label + " is null");
+    report->problems.push_back(name + " is null");
   } else if (!IsInModule(report->module, code)) {
-    report->problems.push_back(label + " points outside the plug-in");
+    report->problems.push_back(name + " points outside the plug-in");
   }
 }
 
@@ -77,7 +75,7 @@ void ShowOptions(Report* report, const PluginDescriptor& d) {
   const char* name = d.option_names;
   const char* value = d.option_values;
   std::string name_text, value_text;
-  while (name != NULL && names <= kMostCommands && ReadText(name, 256, &name_text) &&
+  while (name != NULL && names <= kMostListed && ReadText(name, 256, &name_text) &&
          !name_text.empty()) {
     std::string shown = "(unreadable)";
     if (value != NULL && ReadText(value, 512, &value_text)) {
@@ -100,11 +98,11 @@ void ShowOptions(Report* report, const PluginDescriptor& d) {
 }
 
 void ShowMenu(Report* report, const PluginDescriptor& d) {
-  std::string menu = PluginText(d, d.menu_id);
+  std::string menu = PluginText(d, 0, d.menu_id);
   printf("%-13s %d %s\n", "menu", d.menu_id, Shown(menu).c_str());
   if (menu.empty()) report->problems.push_back("get_text gives no text for the menu");
   printf("%-13s %d\n", "commands", d.command_count);
-  if (d.command_count < 0 || d.command_count > kMostCommands) {
+  if (d.command_count < 0 || d.command_count > kMostListed) {
     report->problems.push_back("command_count " + std::to_string(d.command_count) +
                                " is not a plausible number of commands");
     return;
@@ -116,18 +114,19 @@ void ShowMenu(Report* report, const PluginDescriptor& d) {
   }
   for (int32_t i = 0; i < d.command_count; ++i) {
     const PluginCommand& c = d.commands[i];
-    std::string text = PluginText(d, c.command_id);
+    std::string text = PluginText(d, 0, c.command_id);
     std::string label = "command " + std::to_string(c.command_id);
     printf("%-13s %s\n", label.c_str(), Shown(text).c_str());
-    ShowCode(report, "  handler", reinterpret_cast<const void*>(c.handler));
+    ShowCode(report, "  handler", "the handler of " + label,
+             reinterpret_cast<const void*>(c.handler));
     if (text.empty()) report->problems.push_back("get_text gives no text for " + label);
   }
 }
 
 void ShowTexts(const PluginDescriptor& d) {
-  for (int32_t number : {1, 2, 3}) {
+  for (int32_t number : {kTextTitle, kTextDescription, kTextFileType}) {
     printf("%-13s %s\n", ("text " + std::to_string(number)).c_str(),
-           Shown(PluginText(d, number)).c_str());
+           Shown(PluginText(d, 0, number)).c_str());
   }
 }
 
@@ -135,23 +134,24 @@ void ShowTexts(const PluginDescriptor& d) {
 
 int RunInfo(const Arguments& arguments) {
   StandInReader reader;
-  if (!OpenPlugin(arguments, &reader)) return kExitBadInput;
+  int code = OpenPlugin(arguments, &reader);
+  if (code != kExitOk) return code;
   Report report = {reader.module(), {}};
   const PluginDescriptor& d = *reader.descriptor();
   printf("%-13s %s\n", "plug-in", arguments.positional[0].c_str());
   printf("%-13s %s, size %d\n", "descriptor", DescribeAddress(&d).c_str(), d.size);
-  if (d.size != static_cast<int32_t>(sizeof(PluginDescriptor))) {
+  if (d.size != kDescriptorSize) {
     report.problems.push_back("size is " + std::to_string(d.size) + ", not " +
-                              std::to_string(sizeof(PluginDescriptor)));
+                              std::to_string(kDescriptorSize));
   }
   ShowTextField(&report, "name", d.name);
   ShowFixedWords(&report, d);
   ShowOptions(&report, d);
   ShowTextField(&report, "file mask", d.file_mask);
-  ShowCode(&report, "get_text", reinterpret_cast<const void*>(d.get_text));
-  ShowCode(&report, "show_options", reinterpret_cast<const void*>(d.show_options));
-  ShowCode(&report, "probe", reinterpret_cast<const void*>(d.probe));
-  ShowCode(&report, "convert", reinterpret_cast<const void*>(d.convert));
+  ShowCode(&report, "get_text", "get_text", reinterpret_cast<const void*>(d.get_text));
+  ShowCode(&report, "show_options", "show_options", reinterpret_cast<const void*>(d.show_options));
+  ShowCode(&report, "probe", "probe", reinterpret_cast<const void*>(d.probe));
+  ShowCode(&report, "convert", "convert", reinterpret_cast<const void*>(d.convert));
   ShowMenu(&report, d);
   ShowTexts(d);
   printf("%-13s %lu\n", "goto_position", static_cast<unsigned long>(d.goto_position));

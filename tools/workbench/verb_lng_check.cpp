@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include "tools/workbench/console_text.h"
+#include "tools/workbench/files.h"
 #include "tools/workbench/label_fit.h"
 #include "tools/workbench/language_check.h"
 #include "tools/workbench/language_files.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/language_template.h"
+#include "tools/workbench/plugin_open.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
@@ -18,14 +21,25 @@ struct Totals {
   int warnings = 0;
 };
 
+const char* SeverityName(Severity severity) {
+  switch (severity) {
+    case kPassedOver:
+      return "error";
+    case kWarning:
+      return "warning";
+    default:
+      return "note";
+  }
+}
+
 void Print(const std::string& path, const Finding& finding, Totals* totals) {
-  bool error = finding.severity == kPassedOver;
-  (error ? totals->errors : totals->warnings) += 1;
+  if (finding.severity == kPassedOver) ++totals->errors;
+  if (finding.severity == kWarning) ++totals->warnings;
   if (finding.line > 0) {
-    printf("%s:%d: %s: %s\n", path.c_str(), finding.line, error ? "error" : "warning",
+    printf("%s:%d: %s: %s\n", path.c_str(), finding.line, SeverityName(finding.severity),
            finding.message.c_str());
   } else {
-    printf("%s: %s: %s\n", path.c_str(), error ? "error" : "warning", finding.message.c_str());
+    printf("%s: %s: %s\n", path.c_str(), SeverityName(finding.severity), finding.message.c_str());
   }
 }
 
@@ -36,94 +50,106 @@ bool ByLine(const Finding& a, const Finding& b) {
   return la < lb;
 }
 
+struct Run {
+  StandInReader* plugin;
+  std::string identity;
+  std::string language;
+  Totals totals;
+};
+
 // Checks one file and prints what was found; gives its report.
-LanguageFileReport CheckOneFile(const std::string& path, const std::string& language,
-                                StandInReader* plugin, Totals* totals) {
+LanguageFileReport CheckOneFile(const std::string& path, Run* run) {
   std::string bytes, error;
   LanguageFileReport report;
-  ++totals->files;
-  if (!ReadWholeFile(path, &bytes, &error)) {
-    Print(path, {0, kPassedOver, error}, totals);
+  ++run->totals.files;
+  if (!ReadWholeFile(path, kLargestLanguageFile, &bytes, &error)) {
+    Print(path, {0, kPassedOver, error}, &run->totals);
     return report;
   }
-  report = CheckLanguageFile(bytes, language);
+  report = CheckLanguageFile(bytes, run->identity, run->language);
   std::vector<Finding> findings = report.findings;
-  if (plugin != NULL && !report.entries.empty()) {
+  if (!report.entries.empty()) {
     int measured = 0;
-    std::vector<Finding> fit = MeasureLabels(plugin, report, &measured);
+    std::vector<Finding> fit = MeasureLabels(run->plugin, report, &measured);
     findings.insert(findings.end(), fit.begin(), fit.end());
     printf("%s: %d labels measured in the dialogs' font\n", path.c_str(), measured);
   }
   std::stable_sort(findings.begin(), findings.end(), ByLine);
-  for (const Finding& finding : findings) Print(path, finding, totals);
+  for (const Finding& finding : findings) Print(path, finding, &run->totals);
   if (!report.header_ok) {
     printf("%s: passed over by the plug-in\n", path.c_str());
-  } else if (language.empty()) {
+  } else if (run->language.empty()) {
     printf("%s: serves the language %s\n", path.c_str(), Shown(report.language).c_str());
-  } else {
-    printf("%s: used for %s\n", path.c_str(), Shown(language).c_str());
+  } else if (report.serves) {
+    printf("%s: used for %s\n", path.c_str(), Shown(run->language).c_str());
   }
   return report;
 }
 
-int CheckDirectory(const std::string& dir, const std::string& language, StandInReader* plugin,
-                   Totals* totals) {
+void CheckDirectory(const std::string& dir, Run* run) {
   std::vector<std::string> names = LanguageFileNames(dir);
   if (names.empty()) {
-    printf("%s: error: no .lng file in this directory\n", dir.c_str());
-    return kExitFindings;
+    Print(dir, {0, kPassedOver, "no .lng file in this directory"}, &run->totals);
+    return;
   }
-  std::string winner;
+  // The file that wins is chosen as texts chooses it, by the plug-in's own search and header
+  // rule, so the two verbs cannot disagree; the reports only explain around that choice.
+  std::string winner =
+      run->language.empty() ? "" : MatchingLanguageFile(dir, run->identity, run->language);
   for (const std::string& name : names) {
     std::string path = JoinPath(dir, name);
-    LanguageFileReport report = CheckOneFile(path, language, plugin, totals);
-    if (language.empty() || !report.header_ok) continue;
-    if (winner.empty()) {
-      winner = name;
-    } else {
-      Print(path,
-            {0, kWarning,
-             "also serves " + Shown(language) + ", but " + winner +
-                 " comes first in the directory search: this file is never used"},
-            totals);
-    }
+    LanguageFileReport report = CheckOneFile(path, run);
+    if (!report.serves || run->language.empty() || name == winner) continue;
+    Print(path,
+          {0, kWarning,
+           "also serves " + Shown(run->language) + ", but " + winner +
+               " comes first in the directory search: this file is never used"},
+          &run->totals);
   }
-  if (!language.empty() && winner.empty()) {
+  if (!run->language.empty() && winner.empty()) {
     Print(dir,
-          {0, kPassedOver, "no file serves " + Shown(language) + ": every text stays in English"},
-          totals);
+          {0, kPassedOver,
+           "no file serves " + Shown(run->language) + ": every text stays in English"},
+          &run->totals);
   }
-  return kExitOk;
 }
 
 }  // namespace
 
 int RunLanguageCheck(const Arguments& arguments) {
-  const std::string& path = arguments.positional[0];
-  std::string language = arguments.Value("--lang");
-  if (arguments.Has("--lang") && language.empty()) {
+  const std::string& path = arguments.positional[1];
+  Run run = {NULL, "", arguments.Value("--lang"), {}};
+  if (arguments.Has("--lang") && run.language.empty()) {
     return ReportBadInput(arguments, "--lang needs a language name");
   }
+  bool directory = IsDirectory(path);
+  if (!directory && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    return ReportBadInput(arguments, "no such file or directory: " + path);
+  }
+  if (directory) {
+    std::string problem = LanguageDirProblem(path);
+    if (!problem.empty()) return ReportBadInput(arguments, path + ": " + problem);
+  }
+  // The plug-in is opened without the language options, which here name what to check.
+  Arguments load = arguments;
+  load.values.clear();
   StandInReader reader;
-  StandInReader* plugin = NULL;
-  if (arguments.Has("--plugin")) {
-    Arguments load = arguments;
-    load.positional = {arguments.Value("--plugin")};
-    load.values.clear();
-    if (!OpenPlugin(load, &reader)) return kExitBadInput;
-    plugin = &reader;
-  }
-  Totals totals;
-  if (IsDirectory(path)) {
-    if (CheckDirectory(path, language, plugin, &totals) != kExitOk) return kExitFindings;
+  int code = OpenPlugin(load, &reader);
+  if (code != kExitOk) return code;
+  if (!LanguageIdentity(arguments, reader.module(), &run.identity)) return kExitBadInput;
+  run.plugin = &reader;
+  if (directory) {
+    CheckDirectory(path, &run);
   } else {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      return ReportBadInput(arguments, "no such file or directory: " + path);
+    // A single file the workbench cannot hold is bad input; in a directory it is one finding.
+    std::string bytes, error;
+    if (!ReadWholeFile(path, kLargestLanguageFile, &bytes, &error)) {
+      return ReportBadInput(arguments, error);
     }
-    CheckOneFile(path, language, plugin, &totals);
+    CheckOneFile(path, &run);
   }
-  printf("%d file%s checked: %d error%s, %d warning%s\n", totals.files,
-         totals.files == 1 ? "" : "s", totals.errors, totals.errors == 1 ? "" : "s",
-         totals.warnings, totals.warnings == 1 ? "" : "s");
-  return totals.errors + totals.warnings == 0 ? kExitOk : kExitFindings;
+  const Totals& t = run.totals;
+  printf("%d file%s checked: %d error%s, %d warning%s\n", t.files, t.files == 1 ? "" : "s",
+         t.errors, t.errors == 1 ? "" : "s", t.warnings, t.warnings == 1 ? "" : "s");
+  return t.errors + t.warnings == 0 ? kExitOk : kExitFindings;
 }

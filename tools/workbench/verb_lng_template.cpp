@@ -2,9 +2,9 @@
 #include <stdio.h>
 
 #include "lang/language_header.h"
-#include "profile.h"
+#include "tools/workbench/files.h"
 #include "tools/workbench/language_template.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/plugin_open.h"
 #include "tools/workbench/text_ids.h"
 #include "tools/workbench/verbs.h"
 
@@ -25,41 +25,76 @@ static std::string Escaped(const char* text) {
 // One comment line per use, so the translator sees where the text appears.
 static std::string Comments(int32_t text_id) {
   std::string comments;
-  for (int i = 0; i < kTextUseCount; ++i) {
-    if (kTextUses[i].text_id == text_id) comments += std::string("; ") + kTextUses[i].what + "\r\n";
+  for (const TextUse& use : TextUses()) {
+    if (use.text_id == text_id) comments += "; " + use.what + "\r\n";
   }
   return comments;
 }
 
-std::string LanguageTemplate(HMODULE module, const std::string& language) {
-  std::string file = std::string(CONVERTER_IDENTITY_LINE) + "\r\n" + language + "\r\n";
+std::string PluginIdentity(HMODULE module) {
+  char text[kLanguageHeaderBytes] = "";
+  LoadStringA(module, static_cast<UINT>(kTextIdOffset + kTextTitle), text, sizeof text);
+  return text;
+}
+
+bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* identity) {
+  if (arguments.Has("--identity")) {
+    *identity = arguments.Value("--identity");
+    if (!identity->empty()) return true;
+    ReportBadInput(arguments, "--identity needs the identity line");
+    return false;
+  }
+  *identity = PluginIdentity(module);
+  if (!identity->empty()) return true;
+  ReportBadInput(arguments, "the plug-in has no text " +
+                                std::to_string(kTextIdOffset + kTextTitle) +
+                                " (its title) to name its language files; give --identity TEXT");
+  return false;
+}
+
+std::string LanguageTemplate(HMODULE module, const std::string& identity,
+                             const std::string& language, int* texts_found) {
+  std::string file = identity + "\r\n" + language + "\r\n";
+  *texts_found = 0;
   for (int32_t id : AskedTextIds()) {
     char text[4096];
-    LoadStringA(module, static_cast<UINT>(id), text, sizeof(text));
+    if (LoadStringA(module, static_cast<UINT>(id), text, sizeof(text)) > 0) ++*texts_found;
     file += Comments(id) + std::to_string(id) + "=" + Escaped(text) + "\r\n";
   }
   return file;
 }
 
-std::string DefaultPluginPath() { return PathBesideProgram("mtffconv.dll"); }
-
 int RunLanguageTemplate(const Arguments& arguments) {
-  const std::string& language = arguments.positional[0];
+  const std::string& language = arguments.positional[1];
   if (language.empty() || language.find_first_of("\r\n") != std::string::npos) {
     return ReportBadInput(arguments, "the language name must be one non-empty line");
   }
-  Arguments load = arguments;
-  load.positional = {arguments.Value("--plugin", DefaultPluginPath().c_str())};
-  load.values.clear();
   StandInReader reader;
-  if (!OpenPlugin(load, &reader)) return kExitBadInput;
-  std::string file = LanguageTemplate(reader.module(), language);
+  int code = OpenPlugin(arguments, &reader);
+  if (code != kExitOk) return code;
+  std::string identity;
+  if (!LanguageIdentity(arguments, reader.module(), &identity)) return kExitBadInput;
+  // Both header lines with their CR LF must lie within the bytes the plug-in reads for them.
+  size_t header = identity.size() + 2 + language.size() + 2;
+  if (header > kLanguageHeaderBytes) {
+    return ReportBadInput(arguments, "the header would have " + std::to_string(header) +
+                                         " bytes, but the plug-in reads it from the first " +
+                                         std::to_string(kLanguageHeaderBytes) +
+                                         ": the language name is too long");
+  }
+  int texts = 0;
+  std::string file = LanguageTemplate(reader.module(), identity, language, &texts);
+  if (texts == 0) {
+    return ReportBadInput(arguments,
+                          "the plug-in has none of the texts it asks for in its string table: "
+                          "there is nothing to translate");
+  }
   if (!arguments.Has("--out")) {
     fwrite(file.data(), 1, file.size(), stdout);
     return kExitOk;
   }
   std::string error;
-  if (!WriteWholeFile(arguments.Value("--out"), file, &error))
+  if (!WriteWholeFile(arguments.Value("--out"), file.data(), file.size(), &error))
     return ReportBadInput(arguments, error);
   printf("wrote %s: %d texts for %s\n", arguments.Value("--out").c_str(),
          static_cast<int>(AskedTextIds().size()), language.c_str());

@@ -19,11 +19,14 @@ const Verb kVerbs[] = {
      "whether HostRecode worked in place, text_end and text_middle (as the Go-to dialog goes to\n"
      "them), and the text itself, or writes the text to F with --out.\n",
      2, 2, "--tab-width= --out=", RunConvert, false},
-    {"texts", "texts PLUGIN [--lang-dir D --lang NAME]", "every text that the reader asks for",
+    {"texts", "texts PLUGIN [--lang-dir D --lang NAME] [--identity TEXT]",
+     "every text that the reader asks for",
      "Asks get_text for every text the reader asks for (title, description, file type, menu and\n"
      "commands) and prints each with where it came from: a line of the language file that serves\n"
-     "NAME in D, or the built-in string table. Without --lang the language switch is off.\n",
-     1, 1, "--lang-dir= --lang=", RunTexts, false},
+     "NAME in D, or the built-in string table. Without --lang the language switch is off. The\n"
+     "first line of the plug-in's language files is its title (text 1011) unless --identity\n"
+     "gives it.\n",
+     1, 1, "--lang-dir= --lang= --identity=", RunTexts, false},
     {"options", "options PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]",
      "the Options dialog",
      "Opens the Options dialog. With --press it runs headless: prints the caption and every\n"
@@ -31,45 +34,52 @@ const Verb kVerbs[] = {
      "before and after. Without --press it waits for a person (a display is needed).\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"about", "about PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]", "the About dialog",
-     "Opens the About dialog (command 51); with --press headless, as for options.\n", 1, 1,
+     "Opens the About dialog (the About command); with --press headless, as for options.\n", 1, 1,
      "--lang-dir= --lang= --press=", RunDialog, false},
     {"goto", "goto PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]", "the Go-to dialog",
-     "Opens the Go-to dialog (command 52); with --press headless, as for options, and prints\n"
-     "goto_position before and after.\n",
+     "Opens the Go-to dialog (the Go-to command); with --press headless, as for options, and\n"
+     "prints goto_position before and after.\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
-    {"check", "check PLUGIN [--seed N] [--json] [--timeout S] [--sample FILE]",
+    {"check",
+     "check PLUGIN [--seed N] [--json] [--timeout S] [--sample FILE | --samples DIR] "
+     "[--identity TEXT]",
      "a validator: every callback with edge inputs, each check in a child process",
-     "Runs a list of checks on PLUGIN, each in a child process of its own, so that a crash or a\n"
-     "hang (no answer within S seconds, default 60) is reported and the next check still runs.\n"
-     "The checks call the entry repeatedly, the probe and the converter with edge inputs (empty,\n"
-     "7 bytes, the signature alone, random bytes, huge tab widths), get_text thousands of times,\n"
-     "the dialogs headless, and watch for handle and heap growth, reads past the input and writes\n"
-     "past a block. FILE is a document the plug-in takes (default: samples' //mtff// form).\n"
-     "Random inputs come from the printed seed; --seed N replays a run. --json prints the report\n"
-     "as JSON. Exit 1 when a check fails.\n",
-     1, 1, "--seed= --json --timeout= --sample=", RunCheck, false},
-    {"check-one", "check-one PLUGIN CHECK --seed N --lang-dir D [--sample FILE]",
+     "Loads PLUGIN alone first (a load that fails is reported once), then runs a list of checks,\n"
+     "each in a child process of its own, so that a crash, a hang (no answer within S seconds,\n"
+     "default 60) or an end of the process is reported and the next check still runs. The checks\n"
+     "call the entry repeatedly, the probe and the converter with edge inputs (empty, each start\n"
+     "of a sample, random bytes, huge tab widths), get_text thousands of times, the dialogs\n"
+     "headless, and watch for handle and heap growth, reads past the input and writes past a\n"
+     "block. The samples are the files that match the plug-in's file mask in DIR (default: the\n"
+     "folder \"samples\" beside PLUGIN), or FILE alone; without any, the parts that need a\n"
+     "document of the format are passed over and say so. The language file of the checks begins\n"
+     "with the plug-in's title (text 1011) unless --identity gives the line. Random inputs come\n"
+     "from the printed seed; --seed N replays a run. --json prints the report as JSON. Exit 1\n"
+     "when a check fails; when the load fails, the code that info gives.\n",
+     1, 1, "--seed= --json --timeout= --sample= --samples= --identity=", RunCheck, false},
+    {"check-one", "check-one PLUGIN CHECK --seed N [--lang-dir D] [--sample FILE | --samples DIR]",
      "one check, in this process",
-     "Used by check: runs one check in this process and prints its findings.\n", 2, 2,
-     "--seed= --sample= --lang-dir=", RunOneCheck, true},
-    {"lng-check", "lng-check FILE|DIR [--lang NAME] [--plugin PLUGIN]",
+     "Used by check: runs one check (or \"load\", the load alone) in this process and prints its\n"
+     "findings.\n",
+     2, 2, "--seed= --sample= --samples= --lang-dir=", RunOneCheck, true},
+    {"lng-check", "lng-check PLUGIN FILE|DIR [--lang NAME] [--identity TEXT]",
      "why a language file would be passed over, or an entry ignored",
-     "Explains, with line numbers, what the plug-in will make of a language file (or of every\n"
-     ".lng file in DIR): a byte-order mark, LF-only line ends, an identity line that differs\n"
-     "(and how), a header not within the first 1,024 bytes, a NUL byte and what it hides, entries\n"
-     "the plug-in never asks for, texts it asks for that the file lacks (they stay in English),\n"
+     "Explains, with line numbers, what PLUGIN will make of a language file (or of every .lng\n"
+     "file in DIR): a byte-order mark, LF-only line ends, an identity line that differs (and\n"
+     "how), a header not within the first 1,024 bytes, a NUL byte and what it hides, entries the\n"
+     "plug-in never asks for, texts it asks for that the file lacks (they stay in English),\n"
      "duplicates (the first wins), empty entries (the built-in text is used), texts longer than\n"
-     "1,023 characters (cut). With --lang, whether the file serves NAME and, for a directory,\n"
-     "which file wins. With --plugin, each dialog label is measured in the dialog's font against\n"
-     "its control. Exit 1 when anything is found.\n",
-     1, 1, "--lang= --plugin=", RunLanguageCheck, false},
-    {"lng-template", "lng-template NAME [--plugin PLUGIN] [--out FILE]",
+     "1,023 characters (cut), and each dialog label measured in the dialog's font against its\n"
+     "control. With --lang, whether the file serves NAME (a file for another language is a\n"
+     "note) and, for a directory, which file wins. The identity line is PLUGIN's title (text\n"
+     "1011) unless --identity gives it. Exit 1 when anything is found.\n",
+     2, 2, "--lang= --identity=", RunLanguageCheck, false},
+    {"lng-template", "lng-template PLUGIN NAME [--identity TEXT] [--out FILE]",
      "a new language file with every text in English, ready to translate",
-     "Writes a complete language file for the language NAME (CR LF line ends): the identity line,\n"
-     "NAME, and every identifier the plug-in asks for with its English text from the plug-in's\n"
-     "string table, each after a comment saying where it appears. PLUGIN defaults to\n"
-     "mtffconv.dll beside the workbench; the file goes to standard output unless --out names "
-     "one.\n",
-     1, 1, "--plugin= --out=", RunLanguageTemplate, false},
+     "Writes a complete language file of PLUGIN for the language NAME (CR LF line ends): the\n"
+     "identity line (PLUGIN's title, text 1011, unless --identity gives it), NAME, and every\n"
+     "identifier the plug-in asks for with its English text from its string table, each after a\n"
+     "comment saying where it appears. The file goes to standard output unless --out names one.\n",
+     2, 2, "--identity= --out=", RunLanguageTemplate, false},
 };
 const int kVerbCount = sizeof(kVerbs) / sizeof(kVerbs[0]);

@@ -2,23 +2,44 @@
 #include <stdio.h>
 
 #include "lang/text_lookup.h"
+#include "tools/workbench/console_text.h"
+#include "tools/workbench/files.h"
 #include "tools/workbench/language_files.h"
-#include "tools/workbench/session.h"
+#include "tools/workbench/language_template.h"
+#include "tools/workbench/plugin_open.h"
+#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/text_ids.h"
 #include "tools/workbench/verbs.h"
 
 int RunTexts(const Arguments& arguments) {
   StandInReader reader;
-  if (!OpenPlugin(arguments, &reader)) return kExitBadInput;
+  int code = OpenPlugin(arguments, &reader);
+  if (code != kExitOk) return code;
   const PluginDescriptor& d = *reader.descriptor();
-  if (d.get_text == NULL) return ReportBadInput(arguments, "the plug-in has no get_text callback");
+  if (!HasCallback(arguments, reinterpret_cast<const void*>(d.get_text), "get_text")) {
+    return kExitFindings;
+  }
 
   // The file that the plug-in will load, read here too so that each text can name its line.
-  std::string file_name, file_text, error;
+  std::string file_name, file_text, error, identity;
   if (reader.use_language_file != 0) {
-    file_name = MatchingLanguageFile(reader.language_dir, reader.language_name);
-    if (!file_name.empty())
-      ReadWholeFile(JoinPath(reader.language_dir, file_name), &file_text, &error);
+    if (!LanguageIdentity(arguments, reader.module(), &identity)) return kExitBadInput;
+    // A file too big for the workbench could be the one the plug-in takes: say so, not guess.
+    for (const std::string& name : LanguageFileNames(reader.language_dir)) {
+      WIN32_FILE_ATTRIBUTE_DATA data;
+      std::string path = JoinPath(reader.language_dir, name);
+      if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) &&
+          (data.nFileSizeHigh != 0 || data.nFileSizeLow > kLargestLanguageFile)) {
+        return ReportBadInput(arguments, path + " has more than the " +
+                                             std::to_string(kLargestLanguageFile >> 20) +
+                                             " MiB the workbench takes");
+      }
+    }
+    file_name = MatchingLanguageFile(reader.language_dir, identity, reader.language_name);
+    if (!file_name.empty() && !ReadWholeFile(JoinPath(reader.language_dir, file_name),
+                                             kLargestLanguageFile, &file_text, &error)) {
+      return ReportBadInput(arguments, error);
+    }
     printf("language      %s: %s\n", reader.language_name.c_str(),
            file_name.empty() ? "no file in the directory serves it; built-in texts only"
                              : JoinPath(reader.language_dir, file_name).c_str());
@@ -28,23 +49,20 @@ int RunTexts(const Arguments& arguments) {
 
   int findings = 0;
   printf("number  id    from               text\n");
-  for (int i = 0; i < kTextUseCount; ++i) {
-    const TextUse& use = kTextUses[i];
+  for (const TextUse& use : TextUses()) {
     if (use.text_number == 0) continue;
-    char text[1024];
-    d.get_text(reader.use_language_file, 0, use.text_number, text, sizeof(text));
-    text[sizeof(text) - 1] = '\0';
-    char entry[1024] = "";
+    std::string text = PluginText(d, reader.use_language_file, use.text_number);
+    std::vector<char> entry(kTextBufferSize, '\0');
     int line = 0;
     if (!file_name.empty() &&
-        LookupText(file_text.c_str(), use.text_id, entry, sizeof(entry)) > 0) {
+        LookupText(file_text.c_str(), use.text_id, entry.data(), kTextBufferSize) > 0) {
       line = EntryLine(file_text, use.text_id);
     }
     std::string from = line > 0 ? file_name + ":" + std::to_string(line) : "built-in";
     printf("%-7d %-5d %-18s %s\n", use.text_number, use.text_id, from.c_str(), Shown(text).c_str());
-    if (line > 0 && std::string(text) != entry) {
+    if (line > 0 && text != entry.data()) {
       printf("out of order: text %d is not the file's entry %s\n", use.text_number,
-             Shown(entry).c_str());
+             Shown(entry.data()).c_str());
       ++findings;
     }
   }

@@ -21,5 +21,7 @@ extern const int kVerbCount;
 const int kExitOk = 0;
 const int kExitFindings = 1;  // the run worked and found something wrong
 const int kExitBadInput = 2;  // bad arguments, a missing file, a DLL that cannot be loaded
+const int kExitCrash = 3;     // the plug-in crashed, or ended the process itself
+const int kExitHang = 4;      // the plug-in gave no answer in time
 
 #endif

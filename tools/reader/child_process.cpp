@@ -1,0 +1,50 @@
+// Child processes: output to capture files, a job that ends the child with its parent.
+#include "tools/reader/child_process.h"
+
+#include "base/guards.h"
+#include "tools/reader/output_capture.h"
+
+ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds,
+                         bool merge_streams) {
+  ChildRun run;
+  FileGuard out(OpenCaptureFile("cpo"));
+  FileGuard err(merge_streams ? INVALID_HANDLE_VALUE : OpenCaptureFile("cpe"));
+  if (out.get() == INVALID_HANDLE_VALUE || (!merge_streams && err.get() == INVALID_HANDLE_VALUE)) {
+    run.error = "cannot make a temporary file (error " + std::to_string(GetLastError()) + ")";
+    return run;
+  }
+  FileGuard job(CreateJobObjectA(NULL, NULL));
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (job.get() != NULL) {
+    SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out.get();
+  startup.hStdError = merge_streams ? out.get() : err.get();
+  PROCESS_INFORMATION process = {};
+  std::wstring line = command_line;
+  DWORD start = GetTickCount();
+  if (!CreateProcessW(NULL, &line[0], NULL, NULL, TRUE, CREATE_SUSPENDED, NULL, NULL, &startup,
+                      &process)) {
+    run.error = "cannot start a child process (error " + std::to_string(GetLastError()) + ")";
+    return run;
+  }
+  FileGuard process_handle(process.hProcess);
+  FileGuard thread_handle(process.hThread);
+  if (job.get() != NULL) AssignProcessToJobObject(job.get(), process.hProcess);
+  ResumeThread(process.hThread);
+  run.started = true;
+  if (WaitForSingleObject(process.hProcess, timeout_seconds * 1000) == WAIT_TIMEOUT) {
+    run.timed_out = true;
+    TerminateProcess(process.hProcess, 0xDEAD);  // no exit code the child gives itself
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  run.seconds = (GetTickCount() - start) / 1000.0;
+  GetExitCodeProcess(process.hProcess, &run.exit_code);
+  run.out = ReadWholeFile(out.get());
+  if (!merge_streams) run.err = ReadWholeFile(err.get());
+  return run;
+}
