@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Derives a converter from this tree with ./make.sh new, builds its DLL, and checks it with this
 tree's workbench: the new name and mask in the descriptor, the new signature claimed and this
-tree's refused, and nothing of this tree's format left in
+tree's refused, `check` passing on the derived samples, and nothing of this tree's format left in
 the DLL's bytes.
 
     derive_test.py ROOT WINE_SH PREFIX WORKBENCH TOOLCHAIN_FILE
@@ -83,6 +83,14 @@ class Derivation(unittest.TestCase):
             probe = workbench("probe", self.dll, document)
             self.assertEqual(probe.returncode, 0, probe.stdout + probe.stderr)
             self.assertRegex(probe.stdout, r"^result +" + result + " ", signature)
+
+    def test_check_passes_on_the_derived_samples(self):
+        samples = os.path.join(self.project, "samples")
+        self.assertTrue(os.listdir(samples))
+        check = workbench("check", self.dll, "--samples", samples)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertRegex(check.stdout, r"\n7 checks: 7 passed, 0 failed\n")
+        self.assertNotIn("passed over", check.stdout)
 
     def test_nothing_of_the_template_format_is_left_in_the_dll(self):
         with open(self.dll, "rb") as f:
