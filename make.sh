@@ -8,6 +8,7 @@
 #   ./make.sh bench   build the Windows tree and time the conversion of four kinds of document
 #   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 #                     make DIR a new converter project from this one
+#   ./make.sh golden  pin the tests' golden values from the profile, after a rename by hand
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
@@ -37,10 +38,10 @@ run_ctest() {
 }
 
 # A new project is made from the files alone: nothing needs installing for it.
-if [ "${1:-}" = new ]; then
-  shift
-  exec python3 "$root/tools/new_converter.py" "$@"
-fi
+case "${1:-}" in
+  new) shift; exec python3 "$root/tools/new_converter.py" "$@" ;;
+  golden) exec python3 "$root/tools/new_converter.py" --pin-golden ;;
+esac
 
 "$root/tools/setup.sh"
 
@@ -63,7 +64,7 @@ case "${1:-}" in
     $wine "$bin/workbench.exe" texts "$bin/$dll" --lang-dir "$bin/languages" --lang Russian |
       iconv -f CP1251 -t UTF-8 || rc=$?
     echo "== workbench convert"
-    for sample in "$root"/samples/*; do
+    for sample in "$bin"/samples/*; do
       $wine "$bin/workbench.exe" convert "$bin/$dll" "$sample" || rc=$?
     done
     echo "== workbench check (the samples beside the DLL, found by its file mask)"
@@ -104,7 +105,7 @@ case "${1:-}" in
     "$root/tools/render_pictures.sh" "$build"
     ;;
   *)
-    echo "usage: ./make.sh demo|test|build|pictures|bench|new" >&2
+    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden" >&2
     exit 2
     ;;
 esac

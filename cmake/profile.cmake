@@ -13,3 +13,10 @@ string(REPLACE "." "," CONVERTER_VERSION_WORDS "${CONVERTER_VERSION}")
 
 set(PROFILE_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/res/profile.h.in ${PROFILE_DIR}/profile.h @ONLY)
+
+# The same values as KEY=VALUE lines, for the build's own scripts.
+set(profile_values "")
+foreach(text IN LISTS PROFILE_TEXTS)
+  string(APPEND profile_values "CONVERTER_${text}=${CONVERTER_${text}}\n")
+endforeach()
+file(WRITE ${PROFILE_DIR}/profile.values "${profile_values}")

@@ -56,28 +56,14 @@ add_library(standin_reader STATIC
 target_include_directories(standin_reader PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(standin_reader PRIVATE ${WARNINGS})
 
-# The shipped translations, put beside the programs so that tests and tools find them there, each
-# with the profile's identity line as its first line.
+# The shipped translations and samples, put beside the programs so that tests and tools find them
+# there: the translations with the profile's identity line, the samples behind its signature and
+# named after its mask.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
-file(GLOB shipped_languages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/languages/*.lng)
-set(placed_languages)
-foreach(source IN LISTS shipped_languages)
-  get_filename_component(file_name ${source} NAME)
-  set(target ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/languages/${file_name})
-  add_custom_command(OUTPUT ${target}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/languages
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/place_language_file.py ${source}
-            ${target} ${CONVERTER_IDENTITY_LINE}
-    DEPENDS ${source} ${CMAKE_SOURCE_DIR}/converter.cmake
-            ${CMAKE_SOURCE_DIR}/tools/place_language_file.py
-    VERBATIM)
-  list(APPEND placed_languages ${target})
-endforeach()
-add_custom_target(language_files ALL DEPENDS ${placed_languages})
-# The bundled samples too: `workbench check` finds them beside the DLL by its file mask.
-add_custom_target(sample_files ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/samples
-          ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/samples)
+add_custom_target(shipped_files ALL
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/place_files.py
+          ${PROFILE_DIR}/profile.values ${CMAKE_SOURCE_DIR} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+  VERBATIM)
 target_link_libraries(standin_reader PUBLIC gdi32)
 
 add_subdirectory(tools)

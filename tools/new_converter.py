@@ -4,7 +4,7 @@
     ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 
 DIR becomes a complete project: this tree's files, the profile (converter.cmake) filled in from the
-arguments, sample documents and fuzz seeds with the new signature, the language files with the new
+arguments (the build makes the sample documents from it), fuzz seeds with the new signature, the language files with the new
 identity line, the golden values of the tests for the new profile, a README title that names the
 new converter, and a fresh git repository. Bad arguments get a message and exit 2, and nothing is
 written.
@@ -181,26 +181,6 @@ def write_golden_values(path, profile):
     open(path, "w", encoding="utf-8").write(text)
 
 
-def sample_name(mask, stem):
-    return mask.replace("*", stem, 1).replace("*", "").replace("?", "x")
-
-
-def write_samples(directory, old_signature, new_signature, mask):
-    """Each sample keeps its body behind the new signature, under a name that the mask matches."""
-    samples = os.path.join(directory, "samples")
-    if not os.path.isdir(samples):
-        return
-    old = old_signature.encode()
-    for entry in sorted(os.listdir(samples)):
-        path = os.path.join(samples, entry)
-        data = open(path, "rb").read()
-        body = data[len(old):] if data.startswith(old) else data
-        os.remove(path)
-        stem = entry.split(".", 1)[0]
-        with open(os.path.join(samples, sample_name(mask, stem)), "wb") as f:
-            f.write(new_signature.encode() + body)
-
-
 def write_fuzz_seeds(directory, old_signature, new_signature):
     """The body mapping's seeds and dictionary carry the signature; they get the new one."""
     old, new = old_signature.encode(), new_signature.encode()
@@ -260,10 +240,12 @@ def write_readme_title(directory, profile):
 
 
 def template_files():
-    """The files of this tree that a new project takes: what git tracks, or everything but the
-    build tree where this is no git checkout."""
+    """The files of this tree that a new project takes: what git tracks and what it would track
+    (as they stand in the work tree), or everything but the build tree where this is no git
+    checkout."""
     try:
-        listed = subprocess.run(["git", "-C", ROOT, "ls-files", "-z"], check=True,
+        listed = subprocess.run(["git", "-C", ROOT, "ls-files", "-z", "--cached", "--others",
+                                 "--exclude-standard"], check=True,
                                 capture_output=True).stdout.decode().split("\0")
         return [f for f in listed if f and os.path.exists(os.path.join(ROOT, f))]
     except (OSError, subprocess.CalledProcessError):
@@ -287,7 +269,17 @@ def git_init(directory, name):
     git(*identity, "commit", "-q", "-m", f"{name}: a new converter made from the template")
 
 
+def pin_golden_values():
+    """./make.sh golden: the golden values of the tests pinned from this tree's own profile."""
+    profile = read_profile(os.path.join(ROOT, "converter.cmake"))
+    write_golden_values(os.path.join(ROOT, "tests", "golden", "golden_values.h"), profile)
+    print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
+    return 0
+
+
 def main(argv):
+    if argv == ["--pin-golden"]:
+        return pin_golden_values()
     try:
         directory, options = parse_arguments(argv)
         name = options["--name"]
@@ -317,7 +309,6 @@ def main(argv):
         golden = os.path.join(staging, "tests", "golden", "golden_values.h")
         if os.path.isfile(golden):
             write_golden_values(golden, profile)
-        write_samples(staging, old["CONVERTER_SIGNATURE"], signature, mask)
         write_fuzz_seeds(staging, old["CONVERTER_SIGNATURE"], signature)
         write_language_files(staging, profile)
         write_readme_title(staging, profile)

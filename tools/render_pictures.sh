@@ -25,7 +25,7 @@ $wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" en || rc=$?
 WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" ru \
   "Z:$root/languages" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
 # The reader's window shows the bundled sample.
-sample=$(ls "$root/samples/"* | head -n 1)
+sample=$(ls "$bin/samples/"* | head -n 1)
 $wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" "Z:$work/reader-en.bmp" || rc=$?
 WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" \
   "Z:$work/reader-ru.bmp" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?

@@ -1,12 +1,15 @@
 // The bytes that the reader and existing language files rely on, compared with the pinned golden
 // values: the descriptor's name and mask, the served texts, the dialogs' captions and About text,
 // the version block, the signature and the identity line. A change of the profile shows here
-// first; `./make.sh new` pins a derived converter's own values.
+// first; `./make.sh new` pins a derived converter's own values. The values pin one DLL, the one
+// they name: a converter renamed by hand in its profile is another DLL, and its golden tests are
+// skipped until `./make.sh golden` pins its values.
 #include <string.h>
 #include <windows.h>
 
 #include <string>
 
+#include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
@@ -15,7 +18,18 @@
 
 namespace {
 
-TEST_F(PluginTest, GoldenDescriptorAndFileName) {
+class GoldenTest : public PluginTest {
+ protected:
+  void SetUp() override {
+    if (strcmp(CONVERTER_DLL_NAME, kGoldenDllName) != 0) {
+      GTEST_SKIP() << "the golden values pin " << kGoldenDllName << ", and this build makes "
+                   << CONVERTER_DLL_NAME << ": ./make.sh golden pins its values";
+    }
+    PluginTest::SetUp();
+  }
+};
+
+TEST_F(GoldenTest, DescriptorAndFileName) {
   EXPECT_STREQ(descriptor().name, kGoldenDescriptorName);
   EXPECT_STREQ(descriptor().file_mask, kGoldenFileMask);
   char buffer[MAX_PATH];
@@ -23,7 +37,7 @@ TEST_F(PluginTest, GoldenDescriptorAndFileName) {
   EXPECT_EQ(path.substr(path.rfind('\\') + 1), kGoldenDllName);
 }
 
-TEST_F(PluginTest, GoldenTexts) {
+TEST_F(GoldenTest, Texts) {
   const struct {
     int32_t id;
     std::string text;
@@ -43,7 +57,7 @@ TEST_F(PluginTest, GoldenTexts) {
   }
 }
 
-TEST_F(PluginTest, GoldenDialogTemplates) {
+TEST_F(GoldenTest, DialogTemplates) {
   ParsedDialog about = ParseDialog(FindNeutral(reader.module(), RT_DIALOG, IDD_ABOUT));
   EXPECT_EQ(about.caption, Field::Text(kGoldenAboutCommand));
   bool about_text_seen = false;
@@ -57,7 +71,7 @@ TEST_F(PluginTest, GoldenDialogTemplates) {
   EXPECT_EQ(go_to.caption, Field::Text(kGoldenGoToCommand));
 }
 
-TEST(Golden, VersionBlock) {
+TEST_F(GoldenTest, VersionBlock) {
   std::vector<char> info = FileVersionInfo();
   ASSERT_FALSE(info.empty()) << "no version information, error " << GetLastError();
   void* value = nullptr;
@@ -86,14 +100,14 @@ TEST(Golden, VersionBlock) {
   }
 }
 
-TEST_F(PluginTest, GoldenSignatureIsClaimed) {
+TEST_F(GoldenTest, SignatureIsClaimed) {
   const std::string document = std::string(kGoldenSignature) + "a body";
   EXPECT_EQ(descriptor().probe(reinterpret_cast<const uint8_t*>(document.data()),
                                static_cast<uint32_t>(document.size()), 0),
             kProbeClaimed);
 }
 
-TEST_F(PluginTest, GoldenIdentityLineIsTaken) {
+TEST_F(GoldenTest, IdentityLineIsTaken) {
   TempLanguageDir dir;
   ASSERT_TRUE(dir.WriteFile("golden.lng", std::string(kGoldenIdentityLine) + "\r\nGoldish\r\n" +
                                               std::to_string(IDS_MENU) + "=Taken\r\n"));

@@ -15,6 +15,7 @@ import tempfile
 import unittest
 
 ROOT, WINE_SH, PREFIX, WORKBENCH, TOOLCHAIN = sys.argv[1:6]
+sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import new_converter  # noqa: E402  (the derivation command's own profile reader)
 
@@ -59,7 +60,7 @@ class Derivation(unittest.TestCase):
         build = os.path.join(cls.project, "build", "dll")
         for step in (["cmake", "-S", cls.project, "-B", build, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
                       "-DCMAKE_BUILD_TYPE=Release"],
-                     ["cmake", "--build", build, "--target", "plugin", "-j", "4"]):
+                     ["cmake", "--build", build, "--target", "plugin", "shipped_files", "-j", "4"]):
             done = run(step)
             if done.returncode != 0:
                 raise AssertionError(" ".join(step) + " failed:\n" + done.stdout + done.stderr)
@@ -85,7 +86,7 @@ class Derivation(unittest.TestCase):
             self.assertRegex(probe.stdout, r"^result +" + result + " ", signature)
 
     def test_check_passes_on_the_derived_samples(self):
-        samples = os.path.join(self.project, "samples")
+        samples = os.path.join(os.path.dirname(self.dll), "samples")
         self.assertTrue(os.listdir(samples))
         check = workbench("check", self.dll, "--samples", samples)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Puts the shipped files in place beside the programs, as the profile names the converter:
+
+    place_files.py PROFILE_VALUES SOURCE_ROOT OUTPUT_DIR
+
+- languages/*.lng keep their bytes (ANSI text in the file's own code page, CR LF line ends), with
+  the profile's identity line as their first line;
+- samples/* hold the bodies of the sample documents: each is written behind the profile's
+  signature, under a name that the profile's file mask matches.
+
+So a converter renamed in its profile keeps its translations and its samples."""
+import os
+import sys
+
+
+def read_values(path):
+    values = {}
+    with open(path, "rb") as f:
+        for line in f.read().split(b"\n"):
+            key, _, value = line.partition(b"=")
+            if key:
+                values[key.decode()] = value
+    return values
+
+
+def write_if_changed(path, data):
+    if os.path.isfile(path):
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def place_languages(identity, source, target):
+    os.makedirs(target, exist_ok=True)
+    for name in sorted(os.listdir(source)):
+        if not name.lower().endswith(".lng"):
+            continue
+        with open(os.path.join(source, name), "rb") as f:
+            data = f.read()
+        end = data.find(b"\r\n")
+        rest = data[end:] if end >= 0 else b"\r\n" + data
+        write_if_changed(os.path.join(target, name), identity + rest)
+
+
+def sample_name(mask, stem):
+    """The mask's first '*' becomes the sample's stem, other wildcards a plain letter."""
+    return mask.replace(b"*", stem, 1).replace(b"*", b"").replace(b"?", b"x").decode()
+
+
+def place_samples(signature, mask, source, target):
+    os.makedirs(target, exist_ok=True)
+    for name in sorted(os.listdir(source)):
+        with open(os.path.join(source, name), "rb") as f:
+            body = f.read()
+        stem = name.split(".", 1)[0].encode()
+        write_if_changed(os.path.join(target, sample_name(mask, stem)), signature + body)
+
+
+def main():
+    values_path, root, output = sys.argv[1:4]
+    values = read_values(values_path)
+    place_languages(values["CONVERTER_IDENTITY_LINE"], os.path.join(root, "languages"),
+                    os.path.join(output, "languages"))
+    place_samples(values["CONVERTER_SIGNATURE"], values["CONVERTER_FILE_MASK"],
+                  os.path.join(root, "samples"), os.path.join(output, "samples"))
+
+
+if __name__ == "__main__":
+    main()
