@@ -269,11 +269,25 @@ def git_init(directory, name):
     git(*identity, "commit", "-q", "-m", f"{name}: a new converter made from the template")
 
 
+def golden_signature(path):
+    """The signature the golden values were pinned for, as the C string there spells it."""
+    m = re.search(r'const char kGoldenSignature\[\] = "((?:[^"\\]|\\.)*)";', open(path).read())
+    return re.sub(r"\\(.)", r"\1", m.group(1)) if m else None
+
+
 def pin_golden_values():
-    """./make.sh golden: the golden values of the tests pinned from this tree's own profile."""
+    """./make.sh golden: the golden values of the tests pinned from this tree's own profile, and
+    the fuzz seeds moved from the signature they were pinned for to the profile's."""
     profile = read_profile(os.path.join(ROOT, "converter.cmake"))
-    write_golden_values(os.path.join(ROOT, "tests", "golden", "golden_values.h"), profile)
+    golden = os.path.join(ROOT, "tests", "golden", "golden_values.h")
+    old_signature = golden_signature(golden)
+    moved = old_signature is not None and old_signature != profile["CONVERTER_SIGNATURE"]
+    if moved:
+        write_fuzz_seeds(ROOT, old_signature, profile["CONVERTER_SIGNATURE"])
+    write_golden_values(golden, profile)
     print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
+    if moved:
+        print("moved the body mapping's fuzz seeds and dictionary to the new signature")
     return 0
 
 

@@ -69,6 +69,7 @@ std::string EntryText(const std::vector<std::string>& lines, int text_id) {
   return "";
 }
 
+// The files as the build placed them beside the programs, with the profile's identity line.
 TEST(Translations, CarryTheProfilesIdentityLine) {
   const std::vector<ShippedFile> files = ShippedFiles();
   ASSERT_FALSE(files.empty()) << "no language file in " << ShippedDir();
@@ -80,7 +81,8 @@ TEST(Translations, CarryTheProfilesIdentityLine) {
     EXPECT_EQ(first, CONVERTER_IDENTITY_LINE)
         << "languages/" << f.name << " begins with \"" << first
         << "\", but the profile's identity line is \"" << CONVERTER_IDENTITY_LINE
-        << "\": the plug-in passes the file over. Give it the profile's line (converter.cmake).";
+        << "\": the plug-in passes the file over. The build puts the profile's line in place "
+           "(tools/place_files.py): rebuild the target shipped_files.";
   }
 }
 

@@ -46,11 +46,11 @@ std::string Expand(const std::string& a, const ScratchDirectory& scratch) {
 TEST_P(BadInputTest, IsRefusedWithAMessage) {
   ScratchDirectory scratch;
   scratch.Write("garbage.dll", "this is no DLL at all\r\n");
-  scratch.Write("sample.mtff", std::string(CONVERTER_SIGNATURE) + "body");
-  scratch.Write("empty.mtff", "");
+  scratch.Write("sample.doc", std::string(CONVERTER_SIGNATURE) + "body");
+  scratch.Write("empty.doc", "");
   scratch.Write("amd64.dll", Amd64Headers());
   std::string signature = CONVERTER_SIGNATURE;
-  scratch.Write("short.mtff", signature.substr(0, signature.size() - 1));
+  scratch.Write("short.doc", signature.substr(0, signature.size() - 1));
   std::vector<std::string> arguments;
   for (const std::string& a : GetParam().arguments) arguments.push_back(Expand(a, scratch));
   WorkbenchRun run = RunWorkbench(arguments);
@@ -76,20 +76,20 @@ const BadInput kBadInputs[] = {
     {"MissingDependency",
      {"info", "@broken_needs_missing"},
      "it needs missing_dependency.dll, which is not found"},
-    {"ProbeMissingDocument", {"probe", "@plugin", "@missing.mtff"}, "cannot read"},
-    {"ConvertMissingDocument", {"convert", "@plugin", "@missing.mtff"}, "cannot read"},
+    {"ProbeMissingDocument", {"probe", "@plugin", "@missing.doc"}, "cannot read"},
+    {"ConvertMissingDocument", {"convert", "@plugin", "@missing.doc"}, "cannot read"},
     {"ConvertEndlessDevice", {"convert", "@plugin", "Z:\\dev\\zero"}, "MiB the workbench takes"},
     {"TabWidthNotANumber",
-     {"convert", "@plugin", "@sample.mtff", "--tab-width", "four"},
+     {"convert", "@plugin", "@sample.doc", "--tab-width", "four"},
      "--tab-width needs a number"},
     {"TabWidthTooLarge",
-     {"convert", "@plugin", "@sample.mtff", "--tab-width", "4294967296"},
+     {"convert", "@plugin", "@sample.doc", "--tab-width", "4294967296"},
      "--tab-width needs a number"},
     {"TabWidthWithoutValue",
-     {"convert", "@plugin", "@sample.mtff", "--tab-width"},
+     {"convert", "@plugin", "@sample.doc", "--tab-width"},
      "--tab-width needs a value"},
     {"OutputNotWritable",
-     {"convert", "@plugin", "@sample.mtff", "--out", "@no\\such\\dir\\out.txt"},
+     {"convert", "@plugin", "@sample.doc", "--out", "@no\\such\\dir\\out.txt"},
      "cannot write"},
     {"LanguageWithoutDirectory",
      {"texts", "@plugin", "--lang", "Russian"},
@@ -102,7 +102,7 @@ const BadInput kBadInputs[] = {
      {"texts", "@plugin", "--lang-dir", "@.", "--lang", ""},
      "--lang needs a language name"},
     {"LanguageNameEmpty",
-     {"lng-check", "@plugin", "@sample.mtff", "--lang", ""},
+     {"lng-check", "@plugin", "@sample.doc", "--lang", ""},
      "--lang needs a language name"},
     {"PressUnknown", {"options", "@plugin", "--press", "maybe"}, "--press takes ok or cancel"},
     {"DialogOfDllWithoutEntry",
@@ -113,15 +113,15 @@ const BadInput kBadInputs[] = {
     {"CheckNoEntry", {"check", "@no_entry"}, "exports no Tarnivel_Plugin_Entry"},
     {"SeedNegative", {"check", "@plugin", "--seed", "-1"}, "--seed needs a number"},
     {"TimeLimitZero", {"check", "@plugin", "--timeout", "0"}, "--timeout takes 1 to 3600 seconds"},
-    {"SampleMissing", {"check", "@plugin", "--sample", "@missing.mtff"}, "cannot read"},
+    {"SampleMissing", {"check", "@plugin", "--sample", "@missing.doc"}, "cannot read"},
     {"SampleEmpty",
-     {"check", "@plugin", "--sample", "@empty.mtff"},
-     "the sample empty.mtff (0 bytes) is shorter than the signature"},
+     {"check", "@plugin", "--sample", "@empty.doc"},
+     "the sample empty.doc (0 bytes) is shorter than the signature"},
     {"SampleShorterThanTheSignature",
-     {"check", "@plugin", "--sample", "@short.mtff"},
-     "the sample short.mtff"},
+     {"check", "@plugin", "--sample", "@short.doc"},
+     "the sample short.doc"},
     {"LanguageFileMissing", {"lng-check", "@plugin", "@missing.lng"}, "no such file or directory"},
-    {"LanguageCheckNotADll", {"lng-check", "@garbage.dll", "@sample.mtff"}, "cannot load"},
+    {"LanguageCheckNotADll", {"lng-check", "@garbage.dll", "@sample.doc"}, "cannot load"},
     {"TemplateWithoutName", {"lng-template", "@plugin"}, "missing arguments"},
     {"TemplateMissingDll", {"lng-template", "@missing.dll", "Klingon"}, "no such plug-in file"},
     {"TemplateEmptyName", {"lng-template", "@plugin", ""}, "one non-empty line"},
@@ -200,7 +200,7 @@ const SizedInput kSizedInputs[] = {
     {"DocumentTooLarge",
      [](ScratchDirectory* s) {
        return std::vector<std::string>{"convert", BesideTests(CONVERTER_DLL_NAME),
-                                       SparseFile(s, "huge.mtff", kSixHundredMiB)};
+                                       SparseFile(s, "huge.doc", kSixHundredMiB)};
      },
      [] { return std::to_string(kSixHundredMiB) + " bytes, more than the "; }},
     {"LanguageFileTooLarge",

@@ -3,6 +3,9 @@
 // and a hang. Each runs a whole check, with every check in a child process of its own.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/workbench/workbench_runner.h"
@@ -69,11 +72,30 @@ std::string Details(const std::string& report) {
   return details;
 }
 
+// The shipped samples, as the build placed them beside the test programs.
+std::vector<std::string> Samples() {
+  std::vector<std::string> samples;
+  WIN32_FIND_DATAA found;
+  HANDLE search =
+      FindFirstFileA((BesideTests("samples") + "\\" + CONVERTER_FILE_MASK).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return samples;
+  do {
+    samples.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return samples;
+}
+
 TEST(WorkbenchCheck, CatchesALengthPastTheBlockAndReplaysIt) {
   WorkbenchRun run = Check("broken_length.dll");
   EXPECT_EQ(run.exit_code, 1u);
   EXPECT_TRUE(Has(run.out, "FAIL   convert")) << run.out;
-  EXPECT_TRUE(Has(run.out, "         the sample sample.mtff, tab width")) << run.out;
+  std::vector<std::string> samples = Samples();
+  ASSERT_FALSE(samples.empty());
+  bool sample_named = false;
+  for (const std::string& sample : samples)
+    sample_named = sample_named || Has(run.out, "         the sample " + sample + ", tab width");
+  EXPECT_TRUE(sample_named) << run.out;
   EXPECT_TRUE(Has(run.out, "is past the block of")) << run.out;
   // The same seed gives the same random inputs, so the same findings; another seed does not.
   EXPECT_EQ(Details(Check("broken_length.dll").out), Details(run.out));
@@ -107,15 +129,8 @@ TEST(WorkbenchCheck, CatchesAHang) {
 
 // The samples are the files beside the plug-in that match its file mask.
 TEST(WorkbenchCheck, FindsTheSamplesByTheMask) {
-  std::vector<std::string> samples;
-  WIN32_FIND_DATAA found;
-  HANDLE search =
-      FindFirstFileA((BesideTests("samples") + "\\" + CONVERTER_FILE_MASK).c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
-  do {
-    samples.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  std::vector<std::string> samples = Samples();
+  ASSERT_FALSE(samples.empty());
   WorkbenchRun run = Check(CONVERTER_DLL_NAME);
   for (const std::string& sample : samples) {
     EXPECT_TRUE(Has(run.out, "uses the sample " + sample + "\n")) << run.out;

@@ -43,17 +43,21 @@ TEST(WorkbenchVerbs, InfoDecodesTheDescriptor) {
 
 TEST(WorkbenchVerbs, ProbeAndConvertADocument) {
   ScratchDirectory scratch;
-  std::string document = scratch.Write("doc.mtff", kDocument);
+  std::string document = scratch.Write("document.doc", kDocument);
   WorkbenchRun probe = RunWorkbench({"probe", Plugin(), document});
   EXPECT_EQ(probe.exit_code, 0u);
   EXPECT_TRUE(Has(probe.out, "result        -2")) << probe.out;
 
   WorkbenchRun run = RunWorkbench({"convert", Plugin(), document});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
-  for (const char* line :
-       {"result        0 (converted)", "length        16", "block         24 bytes",
-        "text code     1251 (from HostDetectCode)", "HostRecode    16 bytes, in place",
-        "text_end      16", "text_middle   8", "text:\nA    B\r\nline two\n"}) {
+  // The converter's block holds the text and room for the signature.
+  const std::string block =
+      "block         " + std::to_string(16 + sizeof CONVERTER_SIGNATURE - 1) + " bytes";
+  for (const std::string& line :
+       {std::string("result        0 (converted)"), std::string("length        16"), block,
+        std::string("text code     1251 (from HostDetectCode)"),
+        std::string("HostRecode    16 bytes, in place"), std::string("text_end      16"),
+        std::string("text_middle   8"), std::string("text:\nA    B\r\nline two\n")}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
   WorkbenchRun not_mine =
@@ -76,7 +80,7 @@ TEST(WorkbenchVerbs, ConvertWithAHugeTabWidth) {
   ScratchDirectory scratch;
   std::string tabs = std::string(CONVERTER_SIGNATURE) + "\t\t\t\t";
   WorkbenchRun run = RunWorkbench(
-      {"convert", Plugin(), scratch.Write("doc.mtff", tabs), "--tab-width", "350000000"});
+      {"convert", Plugin(), scratch.Write("document.doc", tabs), "--tab-width", "350000000"});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
   EXPECT_TRUE(Has(run.out, "result        2 (out of memory)")) << run.out;
 }
@@ -84,7 +88,7 @@ TEST(WorkbenchVerbs, ConvertWithAHugeTabWidth) {
 TEST(WorkbenchVerbs, ConvertWritesTheTextToAFile) {
   ScratchDirectory scratch;
   std::string out = scratch.Path("out.txt");
-  WorkbenchRun run = RunWorkbench({"convert", Plugin(), scratch.Write("doc.mtff", kDocument),
+  WorkbenchRun run = RunWorkbench({"convert", Plugin(), scratch.Write("document.doc", kDocument),
                                    "--tab-width", "1", "--out", out});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
   EXPECT_EQ(ReadFileBytes(out), "A B\r\nline two");
@@ -297,7 +301,7 @@ TEST_P(HostilePluginTest, GetsAPreciseReport) {
   std::vector<std::string> arguments = {
       h.arguments[0], BesideTests(("broken_" + std::string(h.fault) + ".dll").c_str())};
   for (size_t i = 1; i < h.arguments.size(); ++i) {
-    arguments.push_back(h.arguments[i] == "@doc" ? scratch.Write("doc.mtff", h.document)
+    arguments.push_back(h.arguments[i] == "@doc" ? scratch.Write("document.doc", h.document)
                                                  : h.arguments[i]);
   }
   WorkbenchRun run = RunWorkbench(arguments, 3);
