@@ -44,15 +44,24 @@ static uint32_t CountTabs(const uint8_t* body, uint32_t length) {
   uint32_t tabs = 0;
   uint32_t i = 0;
   // A compare gives 0xFF (-1) in each lane that holds a tab, so subtracting it counts the tab in
-  // that lane. A lane holds at most 255, so the lanes are summed after at most 255 chunks.
-  while (length - i >= kChunk) {
-    uint32_t chunks = (length - i) / kChunk;
-    if (chunks > 255) chunks = 255;
+  // that lane. The four compares of a block are added first, which counts up to 4 per lane, and a
+  // lane holds at most 255, so the lanes are summed after at most 63 blocks.
+  while (length - i >= 4 * kChunk) {
+    uint32_t blocks = (length - i) / (4 * kChunk);
+    if (blocks > 63) blocks = 63;
     __m128i lanes = _mm_setzero_si128();
-    for (uint32_t k = 0; k < chunks; ++k, i += kChunk) {
-      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(LoadChunk(body + i), tab));
+    for (uint32_t k = 0; k < blocks; ++k, i += 4 * kChunk) {
+      const uint8_t* p = body + i;
+      __m128i ab = _mm_add_epi8(_mm_cmpeq_epi8(LoadChunk(p), tab),
+                                _mm_cmpeq_epi8(LoadChunk(p + kChunk), tab));
+      __m128i cd = _mm_add_epi8(_mm_cmpeq_epi8(LoadChunk(p + 2 * kChunk), tab),
+                                _mm_cmpeq_epi8(LoadChunk(p + 3 * kChunk), tab));
+      lanes = _mm_sub_epi8(lanes, _mm_add_epi8(ab, cd));
     }
     tabs += SumLanes(lanes);
+  }
+  for (; length - i >= kChunk; i += kChunk) {
+    tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), _mm_cmpeq_epi8(LoadChunk(body + i), tab)));
   }
   for (; i < length; ++i) tabs += body[i] == '\t';
   return tabs;
