@@ -92,7 +92,8 @@ static __m128i NulsToSpaces(__m128i chunk) {
 // from the byte behind the tab is loaded again and stored behind those spaces, shifted by one more
 // tab's growth. The places come from the tab mask alone, so the loads of one chunk do not wait for
 // each other.
-static uint8_t* MapChunk(const uint8_t* in, __m128i bytes, uint32_t tab_width, uint8_t* out) {
+static inline uint8_t* MapChunk(const uint8_t* in, __m128i bytes, uint32_t tab_width,
+                                uint8_t* out) {
   const ptrdiff_t growth = static_cast<ptrdiff_t>(tab_width) - 1;  // -1 when tabs are dropped
   StoreChunk(out, NulsToSpaces(bytes));
   for (uint32_t tabs = TabMask(bytes); tabs != 0; tabs &= tabs - 1) {
@@ -113,33 +114,147 @@ static uint8_t* MapChunk(const uint8_t* in, __m128i bytes, uint32_t tab_width, u
 // So while a block of four chunks, and the chunk that its last reload reaches into, lie in the
 // body, and the block's text, as long as it can be, and one chunk more fit in the text, the block
 // is mapped here. A block without a tab, which is most blocks of most texts, is stored at once.
-// Tabs wider than a chunk, which no reader uses for text, are left to the plain code.
+// Gives the body position where it stopped, and moves `*out_at` behind the text mapped so far.
+static const uint8_t* MapBlocksByChunks(const uint8_t* in, const uint8_t* in_end, uint8_t** out_at,
+                                        uint8_t* out_end, uint32_t tab_width) {
+  const ptrdiff_t chunk = kChunk;
+  const ptrdiff_t block = 4 * chunk;
+  const ptrdiff_t room = block * (tab_width == 0 ? 1 : static_cast<ptrdiff_t>(tab_width)) + chunk;
+  uint8_t* out = *out_at;
+  while (in_end - in >= block + chunk && out_end - out >= room) {
+    __m128i a = LoadChunk(in);
+    __m128i b = LoadChunk(in + chunk);
+    __m128i c = LoadChunk(in + 2 * chunk);
+    __m128i d = LoadChunk(in + 3 * chunk);
+    if ((TabMask(a) | TabMask(b) | TabMask(c) | TabMask(d)) == 0) {
+      StoreChunk(out, NulsToSpaces(a));
+      StoreChunk(out + chunk, NulsToSpaces(b));
+      StoreChunk(out + 2 * chunk, NulsToSpaces(c));
+      StoreChunk(out + 3 * chunk, NulsToSpaces(d));
+      out += block;
+    } else {
+      for (const uint8_t* p = in; p < in + block; p += chunk) {
+        out = MapChunk(p, LoadChunk(p), tab_width, out);
+      }
+    }
+    in += block;
+  }
+  *out_at = out;
+  return in;
+}
+
+// `growth` where `shifted` holds, else 0, without a branch.
+static ptrdiff_t GrowthIf(bool shifted, ptrdiff_t growth) {
+  return growth & -static_cast<ptrdiff_t>(shifted);
+}
+
+// The place of the one tab of a block whose tab mask is `high`:`low` (one bit per byte, the
+// first byte's lowest). The half is picked without a branch: which half holds the tab is what a
+// branch would fail to predict.
+static ptrdiff_t OnlyTab(uint32_t low, uint32_t high) {
+  uint32_t in_high = 0u - static_cast<uint32_t>(low == 0);  // all ones when the low half has none
+  return CountTrailingZeros(low | (high & in_high)) + (in_high & 32);
+}
+
+// Maps a block of four chunks with exactly one tab, at `at`. The chunks are stored first, those
+// behind the tab's chunk shifted by the tab's growth; then the tab gets a chunk of spaces, and the
+// body from the byte behind the tab is loaded again and stored behind them. The stores no longer
+// come in the order of their starts, but every byte is still last written rightly: before the tab
+// by its chunk's store alone, as the later chunks' stores start no earlier than the tab's place;
+// from there the spaces and then the reload, stored last, up to 16 bytes behind the tab, which is
+// past the end of the tab's chunk; behind that the later chunks' shifted stores. The stores reach
+// as far as in MapBlocksByChunks.
+static inline uint8_t* MapBlockWithOneTab(const uint8_t* in, __m128i a, __m128i b, __m128i c,
+                                          __m128i d, ptrdiff_t at, uint32_t tab_width,
+                                          uint8_t* out) {
+  const ptrdiff_t chunk = kChunk;
+  const ptrdiff_t growth = static_cast<ptrdiff_t>(tab_width) - 1;
+  StoreChunk(out, NulsToSpaces(a));
+  StoreChunk(out + chunk + GrowthIf(at < chunk, growth), NulsToSpaces(b));
+  StoreChunk(out + 2 * chunk + GrowthIf(at < 2 * chunk, growth), NulsToSpaces(c));
+  StoreChunk(out + 3 * chunk + GrowthIf(at < 3 * chunk, growth), NulsToSpaces(d));
+  StoreChunk(out + at, _mm_set1_epi8(' '));
+  StoreChunk(out + at + tab_width, NulsToSpaces(LoadChunk(in + at + 1)));
+  return out + 4 * chunk + growth;
+}
+
+// Maps the two chunks at `in`, which hold exactly one tab, at `at`, the same way, and gives the
+// position behind their text, where the next half's stores begin.
+static inline uint8_t* MapHalfWithOneTab(const uint8_t* in, ptrdiff_t at, uint32_t tab_width,
+                                         uint8_t* out) {
+  const ptrdiff_t chunk = kChunk;
+  const ptrdiff_t growth = static_cast<ptrdiff_t>(tab_width) - 1;
+  StoreChunk(out, NulsToSpaces(LoadChunk(in)));
+  StoreChunk(out + chunk + GrowthIf(at < chunk, growth), NulsToSpaces(LoadChunk(in + chunk)));
+  StoreChunk(out + at, _mm_set1_epi8(' '));
+  StoreChunk(out + at + tab_width, NulsToSpaces(LoadChunk(in + at + 1)));
+  return out + 2 * chunk + growth;
+}
+
+// The same blocks for a body with few tabs, where whether a block, or which of its chunks, holds a
+// tab follows no pattern that branches could predict. A block with one tab, or with one in each
+// half, is mapped without a branch on where the tabs are; others go by chunks as above.
+static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_end,
+                                           uint8_t** out_at, uint8_t* out_end, uint32_t tab_width) {
+  const ptrdiff_t chunk = kChunk;
+  const ptrdiff_t block = 4 * chunk;
+  const ptrdiff_t room = block * (tab_width == 0 ? 1 : static_cast<ptrdiff_t>(tab_width)) + chunk;
+  uint8_t* out = *out_at;
+  while (in_end - in >= block + chunk && out_end - out >= room) {
+    __m128i a = LoadChunk(in);
+    __m128i b = LoadChunk(in + chunk);
+    __m128i c = LoadChunk(in + 2 * chunk);
+    __m128i d = LoadChunk(in + 3 * chunk);
+    uint32_t low = TabMask(a) | TabMask(b) << 16;
+    uint32_t high = TabMask(c) | TabMask(d) << 16;
+    uint64_t tabs = static_cast<uint64_t>(high) << 32 | low;
+    if (tabs == 0) {
+      StoreChunk(out, NulsToSpaces(a));
+      StoreChunk(out + chunk, NulsToSpaces(b));
+      StoreChunk(out + 2 * chunk, NulsToSpaces(c));
+      StoreChunk(out + 3 * chunk, NulsToSpaces(d));
+      out += block;
+    } else if ((tabs & (tabs - 1)) == 0) {
+      out = MapBlockWithOneTab(in, a, b, c, d, OnlyTab(low, high), tab_width, out);
+    } else if (((low & (low - 1)) | (high & (high - 1))) == 0) {
+      out = MapHalfWithOneTab(in, CountTrailingZeros(low), tab_width, out);
+      out = MapHalfWithOneTab(in + 2 * chunk, CountTrailingZeros(high), tab_width, out);
+    } else {
+      for (const uint8_t* p = in; p < in + block; p += chunk) {
+        out = MapChunk(p, LoadChunk(p), tab_width, out);
+      }
+    }
+    in += block;
+  }
+  *out_at = out;
+  return in;
+}
+
+// True when the body has at most one tab in 32 bytes on the whole. The text's length tells how
+// many tabs there are: each made it tab_width - 1 bytes longer, or a byte shorter with tab width 0.
+// With tab width 1 it does not tell, and the tabs cost nothing either way.
+static bool HasFewTabs(uint32_t length, uint32_t tab_width, uint32_t text_length) {
+  uint32_t tabs = 0;
+  if (tab_width == 0) {
+    tabs = length - text_length;
+  } else if (tab_width > 1) {
+    tabs = (text_length - length) / (tab_width - 1);
+  }
+  return tabs <= length / 32;
+}
+
+// Tabs wider than a chunk, which no reader uses for text, are left to the plain code, and so are
+// the last bytes behind the blocks.
 void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
              uint32_t text_length) {
   const uint8_t* in = body;
   const uint8_t* const in_end = body + length;
   uint8_t* const out_end = out + text_length;
-  const ptrdiff_t chunk = kChunk;
-  const ptrdiff_t block = 4 * chunk;
   if (tab_width <= kChunk) {
-    const ptrdiff_t room = block * (tab_width == 0 ? 1 : static_cast<ptrdiff_t>(tab_width)) + chunk;
-    while (in_end - in >= block + chunk && out_end - out >= room) {
-      __m128i a = LoadChunk(in);
-      __m128i b = LoadChunk(in + chunk);
-      __m128i c = LoadChunk(in + 2 * chunk);
-      __m128i d = LoadChunk(in + 3 * chunk);
-      if ((TabMask(a) | TabMask(b) | TabMask(c) | TabMask(d)) == 0) {
-        StoreChunk(out, NulsToSpaces(a));
-        StoreChunk(out + chunk, NulsToSpaces(b));
-        StoreChunk(out + 2 * chunk, NulsToSpaces(c));
-        StoreChunk(out + 3 * chunk, NulsToSpaces(d));
-        out += block;
-      } else {
-        for (const uint8_t* p = in; p < in + block; p += chunk) {
-          out = MapChunk(p, LoadChunk(p), tab_width, out);
-        }
-      }
-      in += block;
+    if (HasFewTabs(length, tab_width, text_length)) {
+      in = MapBlocksWithFewTabs(in, in_end, &out, out_end, tab_width);
+    } else {
+      in = MapBlocksByChunks(in, in_end, &out, out_end, tab_width);
     }
   }
   ReferenceMapBody(in, static_cast<uint32_t>(in_end - in), tab_width, out,
