@@ -105,6 +105,32 @@ static inline uint8_t* MapChunk(const uint8_t* in, __m128i bytes, uint32_t tab_w
   return out + kChunk;
 }
 
+// The block loops below take four chunks at a time.
+const uint32_t kBlock = 4 * kChunk;
+
+// The text that a block loop needs in front of it, for a tab width up to a chunk: the block's text
+// as long as it can be, and one chunk more.
+static ptrdiff_t BlockRoom(uint32_t tab_width) {
+  return static_cast<ptrdiff_t>(kBlock * (tab_width == 0 ? 1 : tab_width) + kChunk);
+}
+
+// Stores a block without a tab as it stands, and gives the position behind its text.
+static inline uint8_t* StoreTabFreeBlock(__m128i a, __m128i b, __m128i c, __m128i d, uint8_t* out) {
+  StoreChunk(out, NulsToSpaces(a));
+  StoreChunk(out + kChunk, NulsToSpaces(b));
+  StoreChunk(out + 2 * kChunk, NulsToSpaces(c));
+  StoreChunk(out + 3 * kChunk, NulsToSpaces(d));
+  return out + kBlock;
+}
+
+// Maps a block with tabs one chunk at a time, and gives the position behind its text.
+static inline uint8_t* MapBlockByChunks(const uint8_t* in, uint32_t tab_width, uint8_t* out) {
+  for (const uint8_t* p = in; p < in + kBlock; p += kChunk) {
+    out = MapChunk(p, LoadChunk(p), tab_width, out);
+  }
+  return out;
+}
+
 // Why the stores may run ahead: each holds the right bytes from its start up to the place of the
 // next tab, and the stores come in the order of their starts, so every byte is last written by a
 // store that holds it rightly. A chunk's stores start no later than the position behind its text
@@ -117,27 +143,19 @@ static inline uint8_t* MapChunk(const uint8_t* in, __m128i bytes, uint32_t tab_w
 // Gives the body position where it stopped, and moves `*out_at` behind the text mapped so far.
 static const uint8_t* MapBlocksByChunks(const uint8_t* in, const uint8_t* in_end, uint8_t** out_at,
                                         uint8_t* out_end, uint32_t tab_width) {
-  const ptrdiff_t chunk = kChunk;
-  const ptrdiff_t block = 4 * chunk;
-  const ptrdiff_t room = block * (tab_width == 0 ? 1 : static_cast<ptrdiff_t>(tab_width)) + chunk;
+  const ptrdiff_t span = kBlock + kChunk;  // the block and the chunk its last reload reaches into
+  const ptrdiff_t room = BlockRoom(tab_width);
   uint8_t* out = *out_at;
-  while (in_end - in >= block + chunk && out_end - out >= room) {
+  for (; in_end - in >= span && out_end - out >= room; in += kBlock) {
     __m128i a = LoadChunk(in);
-    __m128i b = LoadChunk(in + chunk);
-    __m128i c = LoadChunk(in + 2 * chunk);
-    __m128i d = LoadChunk(in + 3 * chunk);
+    __m128i b = LoadChunk(in + kChunk);
+    __m128i c = LoadChunk(in + 2 * kChunk);
+    __m128i d = LoadChunk(in + 3 * kChunk);
     if ((TabMask(a) | TabMask(b) | TabMask(c) | TabMask(d)) == 0) {
-      StoreChunk(out, NulsToSpaces(a));
-      StoreChunk(out + chunk, NulsToSpaces(b));
-      StoreChunk(out + 2 * chunk, NulsToSpaces(c));
-      StoreChunk(out + 3 * chunk, NulsToSpaces(d));
-      out += block;
+      out = StoreTabFreeBlock(a, b, c, d, out);
     } else {
-      for (const uint8_t* p = in; p < in + block; p += chunk) {
-        out = MapChunk(p, LoadChunk(p), tab_width, out);
-      }
+      out = MapBlockByChunks(in, tab_width, out);
     }
-    in += block;
   }
   *out_at = out;
   return in;
@@ -196,35 +214,27 @@ static inline uint8_t* MapHalfWithOneTab(const uint8_t* in, ptrdiff_t at, uint32
 // half, is mapped without a branch on where the tabs are; others go by chunks as above.
 static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_end,
                                            uint8_t** out_at, uint8_t* out_end, uint32_t tab_width) {
-  const ptrdiff_t chunk = kChunk;
-  const ptrdiff_t block = 4 * chunk;
-  const ptrdiff_t room = block * (tab_width == 0 ? 1 : static_cast<ptrdiff_t>(tab_width)) + chunk;
+  const ptrdiff_t span = kBlock + kChunk;
+  const ptrdiff_t room = BlockRoom(tab_width);
   uint8_t* out = *out_at;
-  while (in_end - in >= block + chunk && out_end - out >= room) {
+  for (; in_end - in >= span && out_end - out >= room; in += kBlock) {
     __m128i a = LoadChunk(in);
-    __m128i b = LoadChunk(in + chunk);
-    __m128i c = LoadChunk(in + 2 * chunk);
-    __m128i d = LoadChunk(in + 3 * chunk);
+    __m128i b = LoadChunk(in + kChunk);
+    __m128i c = LoadChunk(in + 2 * kChunk);
+    __m128i d = LoadChunk(in + 3 * kChunk);
     uint32_t low = TabMask(a) | TabMask(b) << 16;
     uint32_t high = TabMask(c) | TabMask(d) << 16;
     uint64_t tabs = static_cast<uint64_t>(high) << 32 | low;
     if (tabs == 0) {
-      StoreChunk(out, NulsToSpaces(a));
-      StoreChunk(out + chunk, NulsToSpaces(b));
-      StoreChunk(out + 2 * chunk, NulsToSpaces(c));
-      StoreChunk(out + 3 * chunk, NulsToSpaces(d));
-      out += block;
+      out = StoreTabFreeBlock(a, b, c, d, out);
     } else if ((tabs & (tabs - 1)) == 0) {
       out = MapBlockWithOneTab(in, a, b, c, d, OnlyTab(low, high), tab_width, out);
     } else if (((low & (low - 1)) | (high & (high - 1))) == 0) {
       out = MapHalfWithOneTab(in, CountTrailingZeros(low), tab_width, out);
-      out = MapHalfWithOneTab(in + 2 * chunk, CountTrailingZeros(high), tab_width, out);
+      out = MapHalfWithOneTab(in + 2 * kChunk, CountTrailingZeros(high), tab_width, out);
     } else {
-      for (const uint8_t* p = in; p < in + block; p += chunk) {
-        out = MapChunk(p, LoadChunk(p), tab_width, out);
-      }
+      out = MapBlockByChunks(in, tab_width, out);
     }
-    in += block;
   }
   *out_at = out;
   return in;
