@@ -333,7 +333,7 @@ def main(argv):
     except BaseException:
         shutil.rmtree(staging, ignore_errors=True)
         raise
-    print(f"made {directory}: {name}.dll converts {mask} documents that begin with {signature!r}")
+    print(f"made {directory}: {name}.dll converts {mask} documents that begin with '{signature}'")
     print(f"next: cd {directory} && ./make.sh test")
     return 0
 
