@@ -139,23 +139,17 @@ static inline uint8_t* MapBlockByChunks(const uint8_t* in, uint32_t tab_width, u
 //
 // So while a block of four chunks, and the chunk that its last reload reaches into, lie in the
 // body, and the block's text, as long as it can be, and one chunk more fit in the text, the block
-// is mapped here. A block without a tab, which is most blocks of most texts, is stored at once.
-// Gives the body position where it stopped, and moves `*out_at` behind the text mapped so far.
+// is mapped here. This loop serves bodies with more than one tab in 32 bytes, where nearly every
+// block has tabs, so it does not look for a block without one first: the look cost more than the
+// rare block it found saved. Gives the body position where it stopped, and moves `*out_at` behind
+// the text mapped so far.
 static const uint8_t* MapBlocksByChunks(const uint8_t* in, const uint8_t* in_end, uint8_t** out_at,
                                         uint8_t* out_end, uint32_t tab_width) {
   const ptrdiff_t span = kBlock + kChunk;  // the block and the chunk its last reload reaches into
   const ptrdiff_t room = BlockRoom(tab_width);
   uint8_t* out = *out_at;
   for (; in_end - in >= span && out_end - out >= room; in += kBlock) {
-    __m128i a = LoadChunk(in);
-    __m128i b = LoadChunk(in + kChunk);
-    __m128i c = LoadChunk(in + 2 * kChunk);
-    __m128i d = LoadChunk(in + 3 * kChunk);
-    if ((TabMask(a) | TabMask(b) | TabMask(c) | TabMask(d)) == 0) {
-      out = StoreTabFreeBlock(a, b, c, d, out);
-    } else {
-      out = MapBlockByChunks(in, tab_width, out);
-    }
+    out = MapBlockByChunks(in, tab_width, out);
   }
   *out_at = out;
   return in;
@@ -224,10 +218,13 @@ static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_
     __m128i d = LoadChunk(in + 3 * kChunk);
     uint32_t low = TabMask(a) | TabMask(b) << 16;
     uint32_t high = TabMask(c) | TabMask(d) << 16;
-    uint64_t tabs = static_cast<uint64_t>(high) << 32 | low;
+    // One tab when the halves' masks together have one bit and no bit in common. All is reckoned
+    // in 32 bits, which the 32-bit build keeps in registers: in 64 bits the masks went through the
+    // stack on the way to every branch.
+    uint32_t tabs = low | high;
     if (tabs == 0) {
       out = StoreTabFreeBlock(a, b, c, d, out);
-    } else if ((tabs & (tabs - 1)) == 0) {
+    } else if (((tabs & (tabs - 1)) | (low & high)) == 0) {
       out = MapBlockWithOneTab(in, a, b, c, d, OnlyTab(low, high), tab_width, out);
     } else if (((low & (low - 1)) | (high & (high - 1))) == 0) {
       out = MapHalfWithOneTab(in, CountTrailingZeros(low), tab_width, out);

@@ -136,9 +136,10 @@ TEST(BodyMap, LengthCountsTabsBeyondWhatOneLaneHolds) {
 // them, for tab widths that fit in a chunk, fill it, exceed it, and drop the tab.
 TEST(BodyMap, AgreesWithReferenceAroundChunkEdges) {
   const uint32_t widths[] = {0, 1, 4, 8, 15, 16, 17, 31, 32, 33, 40};
-  // 1200 bytes leave room for the block loops at every width they take, up to 16.
-  const size_t lengths[] = {1,  15, 16, 17, 31, 32, 33, 47,  48,
-                            49, 63, 64, 65, 95, 96, 97, 130, 1200};
+  // 1200 bytes leave room for the block loops at every width they take, up to 16; at 1201 the
+  // mirrored pair also lands 32 bytes apart, at the same place in both halves of a block.
+  const size_t lengths[] = {1,  15, 16, 17, 31, 32, 33,  47,   48,  49,
+                            63, 64, 65, 95, 96, 97, 130, 1200, 1201};
   for (uint32_t width : widths) {
     for (size_t length : lengths) {
       for (char special : {'\t', '\0'}) {
