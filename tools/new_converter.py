@@ -182,7 +182,8 @@ def write_golden_values(path, profile):
 
 
 def write_fuzz_seeds(directory, old_signature, new_signature):
-    """The body mapping's seeds and dictionary carry the signature; they get the new one."""
+    """The body mapping's seeds begin with the signature; they get the new one. (Its dictionary
+    takes the signature from the profile when the build writes it.)"""
     old, new = old_signature.encode(), new_signature.encode()
     corpus = os.path.join(directory, "fuzz", "corpus", "body_map")
     if os.path.isdir(corpus):
@@ -191,12 +192,6 @@ def write_fuzz_seeds(directory, old_signature, new_signature):
             data = open(path, "rb").read()
             if old in data[:4 + len(old)]:
                 open(path, "wb").write(data.replace(old, new, 1))
-    dictionary = os.path.join(directory, "fuzz", "body_map.dict")
-    if os.path.isfile(dictionary):
-        escaped = "".join(c if c.isalnum() else f"\\x{ord(c):02x}" for c in new_signature)
-        text = open(dictionary, encoding="utf-8").read()
-        text = re.sub(r'^signature=".*"$', lambda m: f'signature="{escaped}"', text, flags=re.M)
-        open(dictionary, "w", encoding="utf-8").write(text)
 
 
 def write_language_files(directory, profile):
@@ -287,7 +282,7 @@ def pin_golden_values():
     write_golden_values(golden, profile)
     print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
     if moved:
-        print("moved the body mapping's fuzz seeds and dictionary to the new signature")
+        print("moved the body mapping's fuzz seeds to the new signature")
     return 0
 
 
