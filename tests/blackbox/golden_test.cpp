@@ -74,11 +74,8 @@ TEST_F(GoldenTest, DialogTemplates) {
 TEST_F(GoldenTest, VersionBlock) {
   std::vector<char> info = FileVersionInfo();
   ASSERT_FALSE(info.empty()) << "no version information, error " << GetLastError();
-  void* value = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", &value, &length));
-  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
-  const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  const VS_FIXEDFILEINFO* fixed = FixedFileInfo(info);
+  ASSERT_NE(fixed, nullptr) << "no fixed version information of its size";
   const uint16_t version[4] = {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
                                HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)};
   EXPECT_EQ(memcmp(version, kGoldenVersion, sizeof version), 0)
@@ -94,9 +91,9 @@ TEST_F(GoldenTest, VersionBlock) {
       {"ProductName", kGoldenDllName},      {"ProductVersion", kGoldenVersionText},
   };
   for (const auto& s : strings) {
-    std::string path = std::string("\\StringFileInfo\\040904E4\\") + s.key;
-    ASSERT_TRUE(VerQueryValueA(info.data(), path.c_str(), &value, &length)) << s.key;
-    EXPECT_STREQ(static_cast<const char*>(value), s.value) << s.key;
+    const char* text = VersionText(info, s.key);
+    ASSERT_NE(text, nullptr) << s.key;
+    EXPECT_STREQ(text, s.value) << s.key;
   }
 }
 

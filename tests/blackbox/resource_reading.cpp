@@ -69,3 +69,21 @@ std::vector<char> FileVersionInfo() {
   if (size == 0 || !GetFileVersionInfoA(PluginPath().c_str(), 0, size, info.data())) info.clear();
   return info;
 }
+
+const VS_FIXEDFILEINFO* FixedFileInfo(const std::vector<char>& info) {
+  void* value = nullptr;
+  UINT length = 0;
+  if (info.empty() || !VerQueryValueA(info.data(), "\\", &value, &length) ||
+      length != sizeof(VS_FIXEDFILEINFO)) {
+    return nullptr;
+  }
+  return static_cast<const VS_FIXEDFILEINFO*>(value);
+}
+
+const char* VersionText(const std::vector<char>& info, const char* key) {
+  std::string path = std::string("\\StringFileInfo\\040904E4\\") + key;
+  void* value = nullptr;
+  UINT length = 0;
+  if (info.empty() || !VerQueryValueA(info.data(), path.c_str(), &value, &length)) return nullptr;
+  return static_cast<const char*>(value);
+}

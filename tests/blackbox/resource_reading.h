@@ -125,4 +125,10 @@ ParsedDialog ParseDialog(const ResourceBytes& bytes);
 // there is none.
 std::vector<char> FileVersionInfo();
 
+// The fixed part of that information (its root block); null when it is missing or not of its size.
+const VS_FIXEDFILEINFO* FixedFileInfo(const std::vector<char>& info);
+
+// The text of `key` in its U.S. English, code page 1252 string block; null when there is none.
+const char* VersionText(const std::vector<char>& info, const char* key);
+
 #endif

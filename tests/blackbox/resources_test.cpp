@@ -323,11 +323,8 @@ TEST(Version, FileVersionInfoReportsTheVersionStringsAndTranslation) {
   std::vector<char> info = FileVersionInfo();
   ASSERT_FALSE(info.empty()) << "no version information, error " << GetLastError();
 
-  void* value = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", &value, &length));
-  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
-  const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  const VS_FIXEDFILEINFO* fixed = FixedFileInfo(info);
+  ASSERT_NE(fixed, nullptr) << "no fixed version information of its size";
   EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
   const DWORD version_ms = static_cast<DWORD>(kVersion[0]) << 16 | kVersion[1];
   const DWORD version_ls = static_cast<DWORD>(kVersion[2]) << 16 | kVersion[3];
@@ -344,11 +341,13 @@ TEST(Version, FileVersionInfoReportsTheVersionStringsAndTranslation) {
   EXPECT_EQ(fixed->dwFileDateLS, 0u);
 
   for (const VersionString& s : kVersionStrings) {
-    std::string path = std::string("\\StringFileInfo\\040904E4\\") + s.key;
-    ASSERT_TRUE(VerQueryValueA(info.data(), path.c_str(), &value, &length)) << s.key;
-    EXPECT_STREQ(static_cast<const char*>(value), s.value) << s.key;
+    const char* text = VersionText(info, s.key);
+    ASSERT_NE(text, nullptr) << s.key;
+    EXPECT_STREQ(text, s.value) << s.key;
   }
 
+  void* value = nullptr;
+  UINT length = 0;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", &value, &length));
   ASSERT_EQ(length, 4u);
   const WORD* pair = static_cast<const WORD*>(value);
