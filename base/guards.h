@@ -1,6 +1,6 @@
 // Small guards that close what a function opened on every path it leaves by.
-#ifndef PLUGIN_GUARDS_H
-#define PLUGIN_GUARDS_H
+#ifndef BASE_GUARDS_H
+#define BASE_GUARDS_H
 
 #include <windows.h>
 

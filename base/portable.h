@@ -1,7 +1,7 @@
 // The few things that differ between compilers, wrapped once so the rest of the code stays plain
 // C++: MSVC spells bit scans as intrinsics, GCC and clang as builtins.
-#ifndef PLUGIN_PORTABLE_H
-#define PLUGIN_PORTABLE_H
+#ifndef BASE_PORTABLE_H
+#define BASE_PORTABLE_H
 
 #include <stdint.h>
 

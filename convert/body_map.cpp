@@ -1,8 +1,9 @@
 // The test format's byte work: the signature, the text's length and the mapping of the body.
 //
 // The fast code reads the body 16 bytes at a time with SSE2 (every x86 processor the reader runs
-// on has it); the plain reference at the end of the file is the same rule one byte at a time, for
-// the tests and the fuzz target to compare the fast code with.
+// on has it); the plain reference at the end of the file is the same rule one byte at a time. The
+// fast mapping leaves to it the last bytes behind its blocks and tabs wider than a chunk, and the
+// tests and the fuzz target compare the fast code with it.
 #include "convert/body_map.h"
 
 #include <emmintrin.h>

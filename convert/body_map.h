@@ -24,7 +24,7 @@ void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* 
              uint32_t text_length);
 
 // The same rule written plainly, one byte at a time, for the tests and the fuzz target to compare
-// the fast code with.
+// the fast code with. MapBody itself maps its last bytes, and tabs wider than 16, this way.
 bool ReferenceMappedLength(const uint8_t* body, uint32_t length, uint32_t tab_width,
                            uint32_t* text_length);
 void ReferenceMapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,

@@ -1,4 +1,5 @@
-// What the plug-in's three dialogs share: running a template modally and ending it.
+// What the plug-in's three dialogs share: running a template modally, ending it, and where their
+// texts come from.
 #ifndef UI_MODAL_DIALOG_H
 #define UI_MODAL_DIALOG_H
 
