@@ -176,11 +176,16 @@ TEST_F(PluginTest, FailedAllocationRefusesTheDocument) {
 }
 
 TEST_F(PluginTest, SizeBeyond32BitsRefusesTheDocument) {
-  // Two tabs of 0x80000001 spaces: 32-bit arithmetic would wrap the size to a 10-byte block.
+  // Two tabs of 0x80000001 spaces: 32-bit arithmetic would wrap the size to a block of 2 bytes
+  // and the signature's.
   ExpectRefused(reader, kSignature + "\t\t", 0x80000001u);
   ExpectRefused(reader, kSignature + "\t\t\t\t", 0xFFFFFFFFu);
-  // A text that fits in 32 bits whose block, 8 bytes longer, does not: wrapped, it would be 1 byte.
-  ExpectRefused(reader, kSignature + "\t", 0xFFFFFFF9u);
+  // A text that fits in 32 bits whose block, longer by the signature, does not: wrapped, it would
+  // be a byte short of the signature, or 1 byte with the width that makes it so.
+  const uint32_t signature_length = static_cast<uint32_t>(kSignature.size());
+  ExpectRefused(reader, kSignature + "\t", 0xFFFFFFFFu);
+  if (signature_length >= 2)
+    ExpectRefused(reader, kSignature + "\t", 0xFFFFFFFFu - (signature_length - 2));
 }
 
 }  // namespace

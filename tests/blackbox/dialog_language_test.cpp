@@ -78,7 +78,8 @@ TEST_F(DialogLanguageTest, SwitchOffGivesTheStringTableTexts) {
 }
 
 TEST_F(DialogLanguageTest, TemplateTextsThatDifferAreReplacedByTheStringTable) {
-  // The templates say "Example of Combobox:" and "Group of RadioButtons", without the colon.
+  // The templates say "Example of Combobox:", with a small b, and "Group of RadioButtons", without
+  // the colon.
   DialogSnapshot shown = Open(OptionsDialog());
   EXPECT_EQ(ShownTextOf(shown, IDC_OPTIONS_COMBO_LABEL), "Example of ComboBox:");
   EXPECT_EQ(ShownTextOf(shown, IDC_OPTIONS_RADIO_GROUP), "Group of RadioButtons:");

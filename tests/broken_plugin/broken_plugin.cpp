@@ -151,14 +151,6 @@ static int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_te
 static char long_name[10000];
 #endif
 
-// Where the entry puts its descriptor: its own record, or the last 100 bytes of a page.
-static PluginDescriptor* Place() {
-  if (BROKEN_FAULT != FAULT_PAGE_END) return &descriptor;
-  static uint8_t* page =
-      static_cast<uint8_t*>(VirtualAlloc(NULL, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-  return reinterpret_cast<PluginDescriptor*>(page + 4096 - 100);
-}
-
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
 #if BROKEN_FAULT == FAULT_STRAY_ADDRESS
   return reinterpret_cast<PluginDescriptor*>(0x1234);
@@ -169,12 +161,15 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   return const_cast<PluginDescriptor*>(&read_only);
 #endif
 #if BROKEN_FAULT == FAULT_PAGE_END
-  // Only the words that fit are written; the reader must not write the rest.
-  PluginDescriptor* placed = Place();
+  // The descriptor in the last 100 bytes of a page: only the words that fit are written, and the
+  // reader must not write the rest.
+  static uint8_t* page =
+      static_cast<uint8_t*>(VirtualAlloc(NULL, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  PluginDescriptor* placed = reinterpret_cast<PluginDescriptor*>(page + 4096 - 100);
   placed->size = kDescriptorSize;
   return placed;
 #endif
-  PluginDescriptor& d = *Place();
+  PluginDescriptor& d = descriptor;
   d.size = BROKEN_FAULT == FAULT_SIZE ? kDescriptorSize - 4 : kDescriptorSize;
   d.name = "Broken test plug-in";
 #if BROKEN_FAULT == FAULT_LONG_NAME

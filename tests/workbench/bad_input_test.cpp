@@ -137,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(Workbench, BadInputTest, testing::ValuesIn(kBadInputs),
                            return std::string(p.param.name);
                          });
 
+// The longest language name whose header, the identity line and the name each with CR LF, fits in
+// the bytes the plug-in reads for it.
+const size_t kLongestLanguageName =
+    kLanguageHeaderBytes - (sizeof(CONVERTER_IDENTITY_LINE) - 1) - 4;
+
 // Inputs whose size matters: built to the length they need, with the message that counts it.
 struct SizedInput {
   const char* name;
@@ -220,9 +225,8 @@ const SizedInput kSizedInputs[] = {
     // the plug-in reads for it.
     {"TemplateNameThatCannotFit",
      [](ScratchDirectory*) {
-       size_t fits = kLanguageHeaderBytes - sizeof(CONVERTER_IDENTITY_LINE) + 1 - 4;
        return std::vector<std::string>{"lng-template", BesideTests(CONVERTER_DLL_NAME),
-                                       std::string(fits + 1, 'k')};
+                                       std::string(kLongestLanguageName + 1, 'k')};
      },
      [] { return std::string("the language name is too long"); }},
 };
@@ -245,9 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Workbench, SizedInputTest, testing::ValuesIn(kSizedInpu
 
 // A language name one byte shorter fits, and the template is written.
 TEST(WorkbenchTemplate, TheLongestNameThatFitsIsTaken) {
-  size_t fits = kLanguageHeaderBytes - sizeof(CONVERTER_IDENTITY_LINE) + 1 - 4;
-  WorkbenchRun run =
-      RunWorkbench({"lng-template", BesideTests(CONVERTER_DLL_NAME), std::string(fits, 'k')});
+  WorkbenchRun run = RunWorkbench(
+      {"lng-template", BesideTests(CONVERTER_DLL_NAME), std::string(kLongestLanguageName, 'k')});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
 }
 

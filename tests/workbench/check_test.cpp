@@ -1,12 +1,12 @@
-// `workbench check` passes the real plug-in and catches each fault of the broken test plug-ins:
-// a wrong descriptor size, a write past a block, a bogus length, a read past the input, a leak
-// and a hang. Each runs a whole check, with every check in a child process of its own.
+// `workbench check` passes the real plug-in and catches each fault of the broken test plug-ins
+// (a wrong descriptor, a write past a block, a bogus length, a read past the input, a leak, a hang,
+// an end of the process, null callbacks, a load that fails), finds the samples by the file mask
+// and cleans up after itself. Each runs a whole check, with every check in a child process.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/workbench/workbench_runner.h"
 

@@ -6,6 +6,7 @@
 #include "lang/language_header.h"
 #include "profile.h"
 #include "res/resource.h"
+#include "tests/support/text_variants.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
@@ -51,11 +52,16 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-// The identity line with its last capital letter in lower case, and the column of that letter.
-size_t LastCapital() { return kIdentity.find_last_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); }
+// The place of the identity line's last letter, and the line with that letter in the other case;
+// npos and the line as it is when it holds no letter.
+size_t LastLetter() {
+  return kIdentity.find_last_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+}
 std::string IdentityInOtherCase() {
   std::string changed = kIdentity;
-  changed[LastCapital()] = static_cast<char>(changed[LastCapital()] - 'A' + 'a');
+  if (LastLetter() != std::string::npos) {
+    changed[LastLetter()] = SwapLetterCase(std::string(1, changed[LastLetter()]))[0];
+  }
   return changed;
 }
 
@@ -122,9 +128,9 @@ const BadFile kBadFiles[] = {
      1,
      "error",
      [] {
-       char lower = IdentityInOtherCase()[LastCapital()];
-       return "column " + std::to_string(LastCapital() + 1) + ": letter case differs ('" + lower +
-              "' for '" + kIdentity[LastCapital()] + "')";
+       char changed = IdentityInOtherCase()[LastLetter()];
+       return "column " + std::to_string(LastLetter() + 1) + ": letter case differs ('" + changed +
+              "' for '" + kIdentity[LastLetter()] + "')";
      }},
     {"IdentityTrailingSpace",
      [] { return Replace(CleanFile(), kIdentity + "\r\n", kIdentity + " \r\n"); },
@@ -251,6 +257,9 @@ class LanguageCheckTest : public testing::TestWithParam<BadFile> {};
 
 TEST_P(LanguageCheckTest, ExplainsTheFault) {
   const BadFile& bad = GetParam();
+  // A fault built on the profile's texts that they cannot show, such as a letter case where the
+  // identity line has no letter, leaves the file clean.
+  if (bad.bytes() == CleanFile()) GTEST_SKIP() << "the profile's texts give no such file";
   ScratchDirectory scratch;
   std::string path = scratch.Write("t.lng", bad.bytes());
   std::vector<std::string> arguments = {"lng-check", BesideTests(CONVERTER_DLL_NAME), path};
