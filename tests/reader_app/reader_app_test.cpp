@@ -65,11 +65,9 @@ const Expected& Plugin() {
     if (!reader.Load(PluginPath())) return e;
     const PluginDescriptor& d = *reader.descriptor();
     e.file_mask = d.file_mask;
-    WIN32_FIND_DATAA found;
-    SearchGuard search(
-        FindFirstFileA(PathBesideProgram(("samples\\" + e.file_mask).c_str()).c_str(), &found));
-    if (search.get() != INVALID_HANDLE_VALUE) {
-      e.sample_path = PathBesideProgram((std::string("samples\\") + found.cFileName).c_str());
+    std::vector<std::string> samples = SampleNames(e.file_mask);
+    if (!samples.empty()) {
+      e.sample_path = PathBesideProgram(("samples\\" + samples[0]).c_str());
       e.sample_bytes = ReadFileBytes(e.sample_path);
     }
     for (uint32_t width : {0u, 3u, 4u, 8u}) {
@@ -145,10 +143,6 @@ void PumpMessages() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-}
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // A message box that follows the dialog being driven within one command, as one after the file

@@ -4,9 +4,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
-#include "base/guards.h"
 #include "profile.h"
+#include "tests/workbench/workbench_runner.h"
 #include "tools/reader/stand_in_reader.h"
 
 namespace {
@@ -36,10 +37,8 @@ std::string CaptionOf(HWND window) {
 std::string SamplePath() {
   StandInReader reader;
   if (!reader.Load(PathBesideProgram(CONVERTER_DLL_NAME))) return "";
-  WIN32_FIND_DATAA found;
-  const std::string samples = PathBesideProgram("samples\\");
-  SearchGuard search(FindFirstFileA((samples + reader.descriptor()->file_mask).c_str(), &found));
-  return search.get() == INVALID_HANDLE_VALUE ? "" : samples + found.cFileName;
+  std::vector<std::string> names = SampleNames(reader.descriptor()->file_mask);
+  return names.empty() ? "" : PathBesideProgram(("samples\\" + names[0]).c_str());
 }
 
 TEST(ReaderProgram, OpensWhatItsCommandLineNamesAndEndsWhenClosed) {

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 WorkbenchRun Check(const char* plugin, std::vector<std::string> options = {}) {
   std::vector<std::string> arguments = {"check", BesideTests(plugin), "--seed", "99"};
   arguments.insert(arguments.end(), options.begin(), options.end());
@@ -72,25 +68,11 @@ std::string Details(const std::string& report) {
   return details;
 }
 
-// The shipped samples, as the build placed them beside the test programs.
-std::vector<std::string> Samples() {
-  std::vector<std::string> samples;
-  WIN32_FIND_DATAA found;
-  HANDLE search =
-      FindFirstFileA((BesideTests("samples") + "\\" + CONVERTER_FILE_MASK).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return samples;
-  do {
-    samples.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return samples;
-}
-
 TEST(WorkbenchCheck, CatchesALengthPastTheBlockAndReplaysIt) {
   WorkbenchRun run = Check("broken_length.dll");
   EXPECT_EQ(run.exit_code, 1u);
   EXPECT_TRUE(Has(run.out, "FAIL   convert")) << run.out;
-  std::vector<std::string> samples = Samples();
+  std::vector<std::string> samples = SampleNames(CONVERTER_FILE_MASK);
   ASSERT_FALSE(samples.empty());
   bool sample_named = false;
   for (const std::string& sample : samples)
@@ -129,7 +111,7 @@ TEST(WorkbenchCheck, CatchesAHang) {
 
 // The samples are the files beside the plug-in that match its file mask.
 TEST(WorkbenchCheck, FindsTheSamplesByTheMask) {
-  std::vector<std::string> samples = Samples();
+  std::vector<std::string> samples = SampleNames(CONVERTER_FILE_MASK);
   ASSERT_FALSE(samples.empty());
   WorkbenchRun run = Check(CONVERTER_DLL_NAME);
   for (const std::string& sample : samples) {

@@ -13,10 +13,6 @@ const char kIdentity[] = CONVERTER_IDENTITY_LINE;
 
 std::string Plugin() { return BesideTests(CONVERTER_DLL_NAME); }
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // A small translation: the menu and the Go-to dialog's caption and Cancel button.
 std::string Translation(const char* language) {
   return std::string(kIdentity) + "\r\n" + language +

@@ -67,3 +67,15 @@ std::string ReadFileBytes(const std::string& path) {
   if (file.get() == INVALID_HANDLE_VALUE) return "";
   return ReadWholeFile(file.get());
 }
+
+std::vector<std::string> SampleNames(const std::string& mask) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((BesideTests("samples") + "\\" + mask).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}

@@ -43,4 +43,12 @@ class ScratchDirectory {
 // The bytes of a file.
 std::string ReadFileBytes(const std::string& path);
 
+// The names of the shipped samples that `mask` matches, in the folder `samples` beside the tests.
+std::vector<std::string> SampleNames(const std::string& mask);
+
+// True when `text` holds `part`.
+inline bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 #endif
