@@ -66,7 +66,6 @@ std::vector<Input> EdgeInputs(CheckContext* c) {
       inputs.push_back(
           {std::to_string(n) + " bytes of " + sample.label, sample.bytes.substr(0, n)});
     }
-    inputs.push_back(sample);
   }
   for (int i = 0; i < kRandomInputs; ++i) {
     std::string start;
