@@ -23,7 +23,7 @@ $wine --start
 rc=0
 $wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" en || rc=$?
 WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" ru \
-  "Z:$root/languages" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
+  "Z:$bin/languages" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
 # The reader's window shows the bundled sample.
 sample=$(ls "$bin/samples/"* | head -n 1)
 $wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" "Z:$work/reader-en.bmp" || rc=$?
