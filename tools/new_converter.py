@@ -20,10 +20,6 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 USAGE = "usage: ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]"
 
-# Texts of the plug-in itself, which a language file translates: they name the converter, so a
-# new converter's translator has to write them again.
-OWN_TEXT_IDS = ("1011", "1012", "1013", "1060", "1061", "1062")
-
 DEVICE_NAMES = {"CON", "PRN", "AUX", "NUL"} | {f"{d}{i}" for d in ("COM", "LPT") for i in range(1, 10)}
 
 
@@ -217,7 +213,7 @@ def write_language_files(directory, profile):
         lines[0] = profile["CONVERTER_IDENTITY_LINE"].encode("ascii")
         for i, line in enumerate(lines):
             key = line.split(b"=", 1)[0].decode("ascii", "replace")
-            if i >= 2 and key in OWN_TEXT_IDS and b"=" in line:
+            if i >= 2 and key in english and b"=" in line:
                 lines[i] = (b"; TRANSLATE: the English text of the new converter\r\n" + key.encode() +
                             b"=" + english[key].encode("ascii"))
         open(path, "wb").write(b"\r\n".join(lines))

@@ -24,46 +24,12 @@ struct Rendering {
 };
 Rendering* rendering = NULL;
 
-// The painted window, frame, menu bar and caption included.
-DialogPicture CaptureWindow(HWND window) {
-  DialogPicture picture;
-  RECT r;
-  GetWindowRect(window, &r);
-  picture.width = r.right - r.left;
-  picture.height = r.bottom - r.top;
-  HDC window_dc = GetWindowDC(window);
-  HDC memory_dc = CreateCompatibleDC(window_dc);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = NULL;
-  HBITMAP bitmap = CreateDIBSection(memory_dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-  if (bitmap != NULL) {
-    HGDIOBJ previous = SelectObject(memory_dc, bitmap);
-    if (BitBlt(memory_dc, 0, 0, picture.width, picture.height, window_dc, 0, 0, SRCCOPY)) {
-      GdiFlush();
-      const uint32_t* pixels = static_cast<const uint32_t*>(bits);
-      picture.pixels.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height);
-    }
-    SelectObject(memory_dc, previous);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory_dc);
-  ReleaseDC(window, window_dc);
-  for (uint32_t& p : picture.pixels) p &= 0x00FFFFFFu;
-  return picture;
-}
-
 // Lays the open menu over the window's picture, where it stands on the screen.
 void PasteMenu(HWND menu, DialogPicture* picture) {
   RECT window_rect, menu_rect;
   GetWindowRect(rendering->window, &window_rect);
   GetWindowRect(menu, &menu_rect);
-  DialogPicture shown = CaptureWindow(menu);
+  DialogPicture shown = TakePicture(menu);
   for (int y = 0; y < shown.height; ++y) {
     for (int x = 0; x < shown.width; ++x) {
       const int to_x = menu_rect.left - window_rect.left + x;
@@ -79,7 +45,7 @@ void PasteMenu(HWND menu, DialogPicture* picture) {
 void CALLBACK MenuTimer(HWND, UINT, UINT_PTR, DWORD) {
   HWND menu = FindWindowA(kMenuClass, NULL);
   if (menu == NULL || !IsWindowVisible(menu) || ++rendering->ticks < 3) return;
-  rendering->picture = CaptureWindow(rendering->window);
+  rendering->picture = TakePicture(rendering->window);
   PasteMenu(menu, &rendering->picture);
   EndMenu();
 }

@@ -1,5 +1,6 @@
 // Replacing functions that a loaded module imports from KERNEL32, by patching its import table:
-// the way the stand-in reader and the workbench put their own allocators under a plug-in.
+// the way the stand-in reader and the workbench put their own functions under a plug-in (their
+// allocators, and the workbench's watch on the process's end).
 #ifndef TOOLS_READER_IMPORT_PATCH_H
 #define TOOLS_READER_IMPORT_PATCH_H
 

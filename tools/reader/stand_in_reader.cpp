@@ -48,23 +48,27 @@ bool StandInReader::LoadModule(const std::string& path) {
   return true;
 }
 
-// Whether `size` bytes from `address` are committed memory that can be read and written.
-static bool IsWritable(const void* address, size_t size) {
-  const DWORD writable =
-      PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+bool HasAccess(const void* address, size_t size, DWORD protections) {
   uintptr_t p = reinterpret_cast<uintptr_t>(address);
   const uintptr_t end = p + size;
   if (p == 0 || end < p) return false;
   while (p < end) {
     MEMORY_BASIC_INFORMATION info;
     if (VirtualQuery(reinterpret_cast<const void*>(p), &info, sizeof(info)) == 0 ||
-        info.State != MEM_COMMIT || (info.Protect & writable) == 0 ||
+        info.State != MEM_COMMIT || (info.Protect & protections) == 0 ||
         (info.Protect & PAGE_GUARD) != 0) {
       return false;
     }
     p = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
   }
   return true;
+}
+
+// Whether `size` bytes from `address` are committed memory that can be read and written.
+static bool IsWritable(const void* address, size_t size) {
+  return HasAccess(
+      address, size,
+      PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY);
 }
 
 bool StandInReader::CallEntry() {

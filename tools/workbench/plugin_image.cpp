@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "tools/reader/stand_in_reader.h"
+
 bool IsInModule(HMODULE module, const void* address) {
   const uint8_t* base = reinterpret_cast<const uint8_t*>(module);
   const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
@@ -12,18 +14,9 @@ bool IsInModule(HMODULE module, const void* address) {
 }
 
 bool IsReadable(const void* address, size_t size) {
-  const uint8_t* p = static_cast<const uint8_t*>(address);
-  const uint8_t* end = p + size;
-  if (p == NULL || end < p) return false;
-  while (p < end) {
-    MEMORY_BASIC_INFORMATION info;
-    if (VirtualQuery(p, &info, sizeof(info)) == 0 || info.State != MEM_COMMIT) return false;
-    const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                           PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    if ((info.Protect & readable) == 0 || (info.Protect & PAGE_GUARD) != 0) return false;
-    p = static_cast<const uint8_t*>(info.BaseAddress) + info.RegionSize;
-  }
-  return true;
+  return HasAccess(address, size,
+                   PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                       PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY);
 }
 
 std::string TextProblem(const char* text, size_t limit) {
