@@ -112,14 +112,11 @@ void CheckProbe(CheckContext* c) {
   }
   c->HasSamples("whether the probe takes a document of the format");
   for (const Input& input : EdgeInputs(c)) {
-    uint8_t* data = AllocateGuardedRegion(input.bytes.size());
-    if (!input.bytes.empty()) memcpy(data, input.bytes.data(), input.bytes.size());
     int32_t result = 0;
     {
       InCallback in("probe");
-      result = c->descriptor().probe(data, static_cast<uint32_t>(input.bytes.size()), 0);
+      result = CallProbe(c->descriptor(), input.bytes);
     }
-    ReleaseGuardedRegion(data);
     if (result != kProbeDeclined && result != kProbeClaimed) {
       c->Note(input.label + ": result " + std::to_string(result) + " is not -2 or -1");
     }

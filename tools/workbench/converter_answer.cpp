@@ -21,6 +21,14 @@ ConverterAnswer CallConverter(const PluginDescriptor& d, const std::string& byte
   return answer;
 }
 
+int32_t CallProbe(const PluginDescriptor& d, const std::string& bytes) {
+  uint8_t* data = AllocateGuardedRegion(bytes.size());
+  if (data != NULL && !bytes.empty()) memcpy(data, bytes.data(), bytes.size());
+  int32_t result = d.probe(data, static_cast<uint32_t>(bytes.size()), 0);
+  ReleaseGuardedRegion(data);
+  return result;
+}
+
 std::vector<std::string> AnswerProblems(const ConverterAnswer& a) {
   std::vector<std::string> problems;
   const std::string result = "result " + std::to_string(a.result);

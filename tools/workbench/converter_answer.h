@@ -1,5 +1,6 @@
-// One call of the plug-in's converter as the reader makes it, and the rules its answer must keep:
-// shared by `convert` and by the checks, so both find the same faults.
+// One call of the plug-in's converter (or probe) as the reader makes it, and the rules the
+// converter's answer must keep: shared by `convert` and by the checks, so both find the same
+// faults.
 #ifndef TOOLS_WORKBENCH_CONVERTER_ANSWER_H
 #define TOOLS_WORKBENCH_CONVERTER_ANSWER_H
 
@@ -23,6 +24,9 @@ struct ConverterAnswer {
 // be recognised.
 ConverterAnswer CallConverter(const PluginDescriptor& d, const std::string& bytes,
                               uint32_t tab_width);
+
+// The probe's answer for `bytes`, handed over the same way.
+int32_t CallProbe(const PluginDescriptor& d, const std::string& bytes);
 
 // Each rule that the answer breaks, as a message; none for an answer in order.
 std::vector<std::string> AnswerProblems(const ConverterAnswer& answer);

@@ -1,6 +1,5 @@
 // probe and convert: a document through the plug-in's probe and converter, as the reader opens it.
 #include <stdio.h>
-#include <string.h>
 
 #include "tools/workbench/converter_answer.h"
 #include "tools/workbench/crash_guard.h"
@@ -47,14 +46,11 @@ int RunProbe(const Arguments& arguments) {
     return kExitFindings;
   }
   // The document lies at the end of a guarded region: a read past it stops the plug-in there.
-  uint8_t* data = AllocateGuardedRegion(bytes.size());
-  if (!bytes.empty()) memcpy(data, bytes.data(), bytes.size());
   int32_t result = 0;
   {
     InCallback in("probe");
-    result = d.probe(data, static_cast<uint32_t>(bytes.size()), 0);
+    result = CallProbe(d, bytes);
   }
-  ReleaseGuardedRegion(data);
   printf("result        %d (%s)\n", result, ProbeMeaning(result));
   return result == kProbeDeclined || result == kProbeClaimed ? kExitOk : kExitFindings;
 }
