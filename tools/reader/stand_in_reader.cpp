@@ -39,7 +39,7 @@ bool StandInReader::LoadModule(const std::string& path) {
   const ImportReplacement allocator = {"GlobalAlloc", reinterpret_cast<void*>(PluginGlobalAlloc)};
   ReplaceImports(module_, &allocator, 1);
   entry_ = reinterpret_cast<PluginEntryFunction>(
-      reinterpret_cast<void*>(GetProcAddress(module_, "Tarnivel_Plugin_Entry")));
+      reinterpret_cast<void*>(GetProcAddress(module_, kEntryName)));
   if (entry_ == NULL) {
     error_ = path + " exports no Tarnivel_Plugin_Entry";
     Unload();
@@ -74,7 +74,7 @@ static bool IsWritable(const void* address, size_t size) {
 bool StandInReader::CallEntry() {
   descriptor_ = entry_();
   if (descriptor_ == NULL) {
-    error_ = "Tarnivel_Plugin_Entry returned no descriptor";
+    error_ = std::string(kEntryName) + " returned no descriptor";
     Unload();
     return false;
   }
@@ -82,7 +82,7 @@ bool StandInReader::CallEntry() {
     char address[16];
     wsprintfA(address, "0x%08lx",
               static_cast<unsigned long>(reinterpret_cast<uintptr_t>(descriptor_)));
-    error_ = std::string("Tarnivel_Plugin_Entry returned ") + address + ", which is not " +
+    error_ = std::string(kEntryName) + " returned " + address + ", which is not " +
              std::to_string(kDescriptorSize) + " bytes of readable and writable memory";
     Unload();
     return false;

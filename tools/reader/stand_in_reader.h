@@ -104,6 +104,9 @@ class StandInReader {
   DWORD load_error_code_ = 0;
 };
 
+// The one function a plug-in exports, by its undecorated name.
+const char kEntryName[] = "Tarnivel_Plugin_Entry";
+
 // The byte that fills a fresh block of the plug-in's, unless it asked for a zeroed one.
 const unsigned char kFreshBlockFill = 0xCD;
 

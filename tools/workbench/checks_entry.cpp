@@ -59,7 +59,7 @@ void CheckRestore(CheckContext* c, PluginDescriptor* d) {
   d->goto_position = 77;
   PluginDescriptor* again = NULL;
   {
-    InCallback in("Tarnivel_Plugin_Entry");
+    InCallback in(kEntryName);
     again = c->reader->entry()();
   }
   if (again != d) {
@@ -90,7 +90,7 @@ void CheckEntry(CheckContext* c) {
   CheckShape(c, *d);
   if (!c->problems.empty()) return;
   PluginDescriptor first = *d;
-  InCallback in("Tarnivel_Plugin_Entry");
+  InCallback in(kEntryName);
   for (int i = 0; i < kEntryCalls; ++i) {
     if (c->reader->entry()() != d) {
       c->Fail("call " + std::to_string(i + 2) + " of the entry returns another descriptor");

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char kEntryName[] = "Tarnivel_Plugin_Entry";
-
 // What the file's headers say against loading it as a 32-bit plug-in; "" when nothing.
 std::string HeaderProblem(const std::string& path) {
   FileGuard file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
