@@ -15,6 +15,7 @@
 static const char kSignature[] = CONVERTER_SIGNATURE;
 
 const uint32_t kChunk = 16;
+const uint32_t kBlock = 4 * kChunk;  // the loops below take four chunks at a time
 
 bool StartsWithSignature(const uint8_t* data, uint32_t length) {
   return length >= kSignatureLength && memcmp(data, kSignature, kSignatureLength) == 0;
@@ -40,29 +41,45 @@ static uint32_t SumLanes(__m128i lanes) {
                                _mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
 }
 
-static uint32_t CountTabs(const uint8_t* body, uint32_t length) {
+// Minus the number of tabs in each byte lane of the four chunks at `p`: a compare gives 0xFF (-1)
+// in each lane that holds a tab, so a lane gets at most -4.
+static __m128i BlockTabLanes(const uint8_t* p) {
   const __m128i tab = _mm_set1_epi8('\t');
+  __m128i ab = _mm_add_epi8(_mm_cmpeq_epi8(LoadChunk(p), tab),
+                            _mm_cmpeq_epi8(LoadChunk(p + kChunk), tab));
+  __m128i cd = _mm_add_epi8(_mm_cmpeq_epi8(LoadChunk(p + 2 * kChunk), tab),
+                            _mm_cmpeq_epi8(LoadChunk(p + 3 * kChunk), tab));
+  return _mm_add_epi8(ab, cd);
+}
+
+// The count reads the body as four streams, a quarter each, in one loop: memory serves four
+// sequential streams at once faster than one (a third less time for 64 MiB on the machine where
+// it was measured). Each step adds four blocks, at most 16 tabs per lane, and a lane holds at most
+// 255, so the lanes are summed after at most 15 steps. The bytes behind the quarters are counted
+// a block, a chunk and a byte at a time.
+static uint32_t CountTabs(const uint8_t* body, uint32_t length) {
+  const uint32_t quarter = length / 4 / kBlock * kBlock;
   uint32_t tabs = 0;
   uint32_t i = 0;
-  // A compare gives 0xFF (-1) in each lane that holds a tab, so subtracting it counts the tab in
-  // that lane. The four compares of a block are added first, which counts up to 4 per lane, and a
-  // lane holds at most 255, so the lanes are summed after at most 63 blocks.
-  while (length - i >= 4 * kChunk) {
-    uint32_t blocks = (length - i) / (4 * kChunk);
-    if (blocks > 63) blocks = 63;
+  while (i < quarter) {
+    uint32_t steps = (quarter - i) / kBlock;
+    if (steps > 15) steps = 15;
     __m128i lanes = _mm_setzero_si128();
-    for (uint32_t k = 0; k < blocks; ++k, i += 4 * kChunk) {
+    for (uint32_t k = 0; k < steps; ++k, i += kBlock) {
       const uint8_t* p = body + i;
-      __m128i ab = _mm_add_epi8(_mm_cmpeq_epi8(LoadChunk(p), tab),
-                                _mm_cmpeq_epi8(LoadChunk(p + kChunk), tab));
-      __m128i cd = _mm_add_epi8(_mm_cmpeq_epi8(LoadChunk(p + 2 * kChunk), tab),
-                                _mm_cmpeq_epi8(LoadChunk(p + 3 * kChunk), tab));
-      lanes = _mm_sub_epi8(lanes, _mm_add_epi8(ab, cd));
+      __m128i first = _mm_add_epi8(BlockTabLanes(p), BlockTabLanes(p + quarter));
+      __m128i second = _mm_add_epi8(BlockTabLanes(p + 2 * quarter), BlockTabLanes(p + 3 * quarter));
+      lanes = _mm_sub_epi8(lanes, _mm_add_epi8(first, second));
     }
     tabs += SumLanes(lanes);
   }
+  i = 4 * quarter;
+  for (; length - i >= kBlock; i += kBlock) {
+    tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), BlockTabLanes(body + i)));
+  }
   for (; length - i >= kChunk; i += kChunk) {
-    tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), _mm_cmpeq_epi8(LoadChunk(body + i), tab)));
+    tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), _mm_cmpeq_epi8(LoadChunk(body + i),
+                                                                      _mm_set1_epi8('\t'))));
   }
   for (; i < length; ++i) tabs += body[i] == '\t';
   return tabs;
@@ -85,19 +102,35 @@ static __m128i NulsToSpaces(__m128i chunk) {
   return _mm_or_si128(chunk, _mm_and_si128(nuls, _mm_set1_epi8(' ')));
 }
 
+// `growth` where `shifted` holds, else 0, without a branch.
+static ptrdiff_t GrowthIf(bool shifted, ptrdiff_t growth) {
+  return growth & -static_cast<ptrdiff_t>(shifted);
+}
+
 // Maps the 16 body bytes at `in`, already loaded as `bytes`, to `out`, and gives the position
 // behind their text. Every store may run ahead of the text it belongs to, with bytes that later
-// stores overwrite; MapBody says why that is safe and how much room it needs.
+// stores overwrite; MapBlocksByChunks says why that is safe and how much room it needs.
 //
 // The chunk is stored whole first. Each tab then gets a chunk of spaces at its place, and the body
 // from the byte behind the tab is loaded again and stored behind those spaces, shifted by one more
 // tab's growth. The places come from the tab mask alone, so the loads of one chunk do not wait for
-// each other.
+// each other. Where the number of tabs varies from chunk to chunk, the end of the loop over them
+// is what a branch fails to predict, so the first kTabsWithoutBranch tabs are handled without a
+// branch on whether they are there: a tab that is not there is put on the byte behind the chunk,
+// with no growth, where the next chunk's stores write its spaces and its reload again.
+template <int kTabsWithoutBranch>
 static inline uint8_t* MapChunk(const uint8_t* in, __m128i bytes, uint32_t tab_width,
                                 uint8_t* out) {
   const ptrdiff_t growth = static_cast<ptrdiff_t>(tab_width) - 1;  // -1 when tabs are dropped
   StoreChunk(out, NulsToSpaces(bytes));
-  for (uint32_t tabs = TabMask(bytes); tabs != 0; tabs &= tabs - 1) {
+  uint32_t tabs = TabMask(bytes);
+  for (int k = 0; k < kTabsWithoutBranch; ++k, tabs &= tabs - 1) {
+    ptrdiff_t at = CountTrailingZeros(tabs | 1u << kChunk);  // kChunk when there is none
+    StoreChunk(out + at, _mm_set1_epi8(' '));
+    out += GrowthIf(tabs != 0, growth);
+    StoreChunk(out + at + 1, NulsToSpaces(LoadChunk(in + at + 1)));
+  }
+  for (; tabs != 0; tabs &= tabs - 1) {
     ptrdiff_t at = CountTrailingZeros(tabs);
     StoreChunk(out + at, _mm_set1_epi8(' '));
     out += growth;
@@ -106,13 +139,14 @@ static inline uint8_t* MapChunk(const uint8_t* in, __m128i bytes, uint32_t tab_w
   return out + kChunk;
 }
 
-// The block loops below take four chunks at a time.
-const uint32_t kBlock = 4 * kChunk;
+// The body that a block loop needs from the block's start: the block, and the chunk and the byte
+// that its last reload reaches into.
+const ptrdiff_t kBlockSpan = kBlock + kChunk + 1;
 
 // The text that a block loop needs in front of it, for a tab width up to a chunk: the block's text
-// as long as it can be, and one chunk more.
+// as long as it can be, and a chunk and a byte more.
 static ptrdiff_t BlockRoom(uint32_t tab_width) {
-  return static_cast<ptrdiff_t>(kBlock * (tab_width == 0 ? 1 : tab_width) + kChunk);
+  return static_cast<ptrdiff_t>(kBlock * (tab_width == 0 ? 1 : tab_width) + kChunk + 1);
 }
 
 // Stores a block without a tab as it stands, and gives the position behind its text.
@@ -125,40 +159,35 @@ static inline uint8_t* StoreTabFreeBlock(__m128i a, __m128i b, __m128i c, __m128
 }
 
 // Maps a block with tabs one chunk at a time, and gives the position behind its text.
+template <int kTabsWithoutBranch>
 static inline uint8_t* MapBlockByChunks(const uint8_t* in, uint32_t tab_width, uint8_t* out) {
   for (const uint8_t* p = in; p < in + kBlock; p += kChunk) {
-    out = MapChunk(p, LoadChunk(p), tab_width, out);
+    out = MapChunk<kTabsWithoutBranch>(p, LoadChunk(p), tab_width, out);
   }
   return out;
 }
 
-// Why the stores may run ahead: each holds the right bytes from its start up to the place of the
-// next tab, and the stores come in the order of their starts, so every byte is last written by a
-// store that holds it rightly. A chunk's stores start no later than the position behind its text
-// and end at most a chunk after it; what lies there is written again by the next chunk, or by the
-// plain code that maps the last bytes.
+// Why the stores may run ahead: a chunk's stores start no earlier than its text, and come in the
+// order of their starts; each that starts within the text holds the right bytes from its start up
+// to the place of the next tab, so every byte of the text is last written by a store that holds it
+// rightly. Behind the text they reach at most a chunk and a byte; what lies there is written again
+// by the chunks that follow, or by the plain code that maps the last bytes.
 //
-// So while a block of four chunks, and the chunk that its last reload reaches into, lie in the
-// body, and the block's text, as long as it can be, and one chunk more fit in the text, the block
-// is mapped here. This loop serves bodies with more than one tab in 32 bytes, where nearly every
-// block has tabs, so it does not look for a block without one first: the look cost more than the
-// rare block it found saved. Gives the body position where it stopped, and moves `*out_at` behind
-// the text mapped so far.
+// So while the block's span lies in the body and its room fits in the text, the block is mapped
+// here. This loop serves bodies with more than one tab in 32 bytes, where nearly every block has
+// tabs, so it does not look for a block without one first: the look cost more than the rare block
+// it found saved. Each chunk's first two tabs are handled without a branch; a third or a fourth
+// cost more in stores than the branches they saved. Gives the body position where it stopped, and moves
+// `*out_at` behind the text mapped so far.
 static const uint8_t* MapBlocksByChunks(const uint8_t* in, const uint8_t* in_end, uint8_t** out_at,
                                         uint8_t* out_end, uint32_t tab_width) {
-  const ptrdiff_t span = kBlock + kChunk;  // the block and the chunk its last reload reaches into
   const ptrdiff_t room = BlockRoom(tab_width);
   uint8_t* out = *out_at;
-  for (; in_end - in >= span && out_end - out >= room; in += kBlock) {
-    out = MapBlockByChunks(in, tab_width, out);
+  for (; in_end - in >= kBlockSpan && out_end - out >= room; in += kBlock) {
+    out = MapBlockByChunks<2>(in, tab_width, out);
   }
   *out_at = out;
   return in;
-}
-
-// `growth` where `shifted` holds, else 0, without a branch.
-static ptrdiff_t GrowthIf(bool shifted, ptrdiff_t growth) {
-  return growth & -static_cast<ptrdiff_t>(shifted);
 }
 
 // The place of the one tab of a block whose tab mask is `high`:`low` (one bit per byte, the
@@ -175,8 +204,8 @@ static ptrdiff_t OnlyTab(uint32_t low, uint32_t high) {
 // come in the order of their starts, but every byte is still last written rightly: before the tab
 // by its chunk's store alone, as the later chunks' stores start no earlier than the tab's place;
 // from there the spaces and then the reload, stored last, up to 16 bytes behind the tab, which is
-// past the end of the tab's chunk; behind that the later chunks' shifted stores. The stores reach
-// as far as in MapBlocksByChunks.
+// past the end of the tab's chunk; behind that the later chunks' shifted stores. Behind the text
+// the stores reach at most a chunk.
 static inline uint8_t* MapBlockWithOneTab(const uint8_t* in, __m128i a, __m128i b, __m128i c,
                                           __m128i d, ptrdiff_t at, uint32_t tab_width,
                                           uint8_t* out) {
@@ -206,13 +235,13 @@ static inline uint8_t* MapHalfWithOneTab(const uint8_t* in, ptrdiff_t at, uint32
 
 // The same blocks for a body with few tabs, where whether a block, or which of its chunks, holds a
 // tab follows no pattern that branches could predict. A block with one tab, or with one in each
-// half, is mapped without a branch on where the tabs are; others go by chunks as above.
+// half, is mapped without a branch on where the tabs are; others, rare here, go by chunks with
+// every tab taken in the loop.
 static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_end,
                                            uint8_t** out_at, uint8_t* out_end, uint32_t tab_width) {
-  const ptrdiff_t span = kBlock + kChunk;
   const ptrdiff_t room = BlockRoom(tab_width);
   uint8_t* out = *out_at;
-  for (; in_end - in >= span && out_end - out >= room; in += kBlock) {
+  for (; in_end - in >= kBlockSpan && out_end - out >= room; in += kBlock) {
     __m128i a = LoadChunk(in);
     __m128i b = LoadChunk(in + kChunk);
     __m128i c = LoadChunk(in + 2 * kChunk);
@@ -231,7 +260,7 @@ static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_
       out = MapHalfWithOneTab(in, CountTrailingZeros(low), tab_width, out);
       out = MapHalfWithOneTab(in + 2 * kChunk, CountTrailingZeros(high), tab_width, out);
     } else {
-      out = MapBlockByChunks(in, tab_width, out);
+      out = MapBlockByChunks<0>(in, tab_width, out);
     }
   }
   *out_at = out;

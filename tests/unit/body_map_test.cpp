@@ -14,13 +14,14 @@ namespace {
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 uint32_t Size(const std::string& s) { return static_cast<uint32_t>(s.size()); }
 
-// The fast mapping, into a block of exactly the text's size so that the sanitizers see a write
-// past it.
+// The fast mapping, from a copy of exactly the body's size into a block of exactly the text's
+// size, so that the sanitizers see a read past the one or a write past the other.
 std::string Map(const std::string& body, uint32_t tab_width) {
+  const std::vector<uint8_t> in(body.begin(), body.end());
   uint32_t text_length = 0;
-  EXPECT_TRUE(MappedLength(Bytes(body), Size(body), tab_width, &text_length));
+  EXPECT_TRUE(MappedLength(in.data(), Size(body), tab_width, &text_length));
   std::vector<uint8_t> out(text_length, '?');
-  MapBody(Bytes(body), Size(body), tab_width, out.data(), text_length);
+  MapBody(in.data(), Size(body), tab_width, out.data(), text_length);
   return std::string(out.begin(), out.end());
 }
 
@@ -105,9 +106,9 @@ TEST(BodyMap, LengthIsRefusedBeyond32Bits) {
   }
 }
 
-// The tabs are counted per byte lane in lanes that are emptied every 255 chunks of 16 bytes:
-// counts beyond what one lane holds, and tabs in the last bytes after the whole chunks, must all
-// be seen. With tab width 2 the text is one byte longer per tab, with 0 one byte shorter.
+// The tabs are counted per byte lane, in the four quarters of the body at once, and the lanes are
+// summed before they overflow: counts beyond what one lane holds, and tabs in the bytes behind the
+// quarters' whole blocks, must all be seen. With tab width 2 the text is one byte longer per tab, with 0 one byte shorter.
 TEST(BodyMap, LengthCountsTabsBeyondWhatOneLaneHolds) {
   std::string all_tabs(16 * 600 + 7, '\t');
   std::string one_lane = Letters(16 * 600);
@@ -155,6 +156,27 @@ TEST(BodyMap, AgreesWithReferenceAroundChunkEdges) {
         }
       }
     }
+  }
+}
+
+// A block loop stops where the body or the text has no room for another block, and either may
+// stop it first. 80 bytes with 65 tabs leave room in the text, and the block's last chunk, with one
+// tab, reaches furthest into the body; alone they go the way of bodies with many tabs, behind 2048
+// letters the way of bodies with few. With tab width 0, 64 tabs make no text, and the 81 bytes
+// behind them leave room in the body for a block without a tab, which reaches furthest into the
+// text.
+TEST(BodyMap, BlockLoopsStayWithinTheBodyAndTheText) {
+  const std::string tail = std::string(48, '\t') + '\t' + Letters(15) + std::string(16, '\t');
+  const struct {
+    std::string body;
+    uint32_t width;
+  } cases[] = {{tail, 2},
+               {tail, 16},
+               {Letters(2048) + tail, 4},
+               {std::string(64, '\t') + Letters(80) + '\t', 0}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(Map(c.body, c.width), ReferenceMap(c.body, c.width))
+        << "width " << c.width << ", length " << c.body.size();
   }
 }
 
