@@ -41,15 +41,15 @@ static uint32_t SumLanes(__m128i lanes) {
                                _mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
 }
 
-// Minus the number of tabs in each byte lane of the four chunks at `p`: a compare gives 0xFF (-1)
-// in each lane that holds a tab, so a lane gets at most -4.
+// 0xFF, which is -1, in each byte lane of the chunk at `p` that holds a tab.
+static __m128i TabLanes(const uint8_t* p) {
+  return _mm_cmpeq_epi8(LoadChunk(p), _mm_set1_epi8('\t'));
+}
+
+// The same for the four chunks at `p`, added: minus the number of tabs in each lane, at most 4.
 static __m128i BlockTabLanes(const uint8_t* p) {
-  const __m128i tab = _mm_set1_epi8('\t');
-  __m128i ab = _mm_add_epi8(_mm_cmpeq_epi8(LoadChunk(p), tab),
-                            _mm_cmpeq_epi8(LoadChunk(p + kChunk), tab));
-  __m128i cd = _mm_add_epi8(_mm_cmpeq_epi8(LoadChunk(p + 2 * kChunk), tab),
-                            _mm_cmpeq_epi8(LoadChunk(p + 3 * kChunk), tab));
-  return _mm_add_epi8(ab, cd);
+  return _mm_add_epi8(_mm_add_epi8(TabLanes(p), TabLanes(p + kChunk)),
+                      _mm_add_epi8(TabLanes(p + 2 * kChunk), TabLanes(p + 3 * kChunk)));
 }
 
 // The count reads the body as four streams, a quarter each, in one loop: memory serves four
@@ -78,8 +78,7 @@ static uint32_t CountTabs(const uint8_t* body, uint32_t length) {
     tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), BlockTabLanes(body + i)));
   }
   for (; length - i >= kChunk; i += kChunk) {
-    tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), _mm_cmpeq_epi8(LoadChunk(body + i),
-                                                                      _mm_set1_epi8('\t'))));
+    tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), TabLanes(body + i)));
   }
   for (; i < length; ++i) tabs += body[i] == '\t';
   return tabs;
@@ -177,8 +176,8 @@ static inline uint8_t* MapBlockByChunks(const uint8_t* in, uint32_t tab_width, u
 // here. This loop serves bodies with more than one tab in 32 bytes, where nearly every block has
 // tabs, so it does not look for a block without one first: the look cost more than the rare block
 // it found saved. Each chunk's first two tabs are handled without a branch; a third or a fourth
-// cost more in stores than the branches they saved. Gives the body position where it stopped, and moves
-// `*out_at` behind the text mapped so far.
+// cost more in stores than the branches they saved. Gives the body position where it stopped, and
+// moves `*out_at` behind the text mapped so far.
 static const uint8_t* MapBlocksByChunks(const uint8_t* in, const uint8_t* in_end, uint8_t** out_at,
                                         uint8_t* out_end, uint32_t tab_width) {
   const ptrdiff_t room = BlockRoom(tab_width);

@@ -108,7 +108,8 @@ TEST(BodyMap, LengthIsRefusedBeyond32Bits) {
 
 // The tabs are counted per byte lane, in the four quarters of the body at once, and the lanes are
 // summed before they overflow: counts beyond what one lane holds, and tabs in the bytes behind the
-// quarters' whole blocks, must all be seen. With tab width 2 the text is one byte longer per tab, with 0 one byte shorter.
+// quarters' whole blocks, must all be seen. With tab width 2 the text is one byte longer per tab,
+// with 0 one byte shorter.
 TEST(BodyMap, LengthCountsTabsBeyondWhatOneLaneHolds) {
   std::string all_tabs(16 * 600 + 7, '\t');
   std::string one_lane = Letters(16 * 600);
