@@ -167,7 +167,7 @@ TEST(BodyMap, AgreesWithReferenceAroundChunkEdges) {
 // behind them leave room in the body for a block without a tab, which reaches furthest into the
 // text.
 TEST(BodyMap, BlockLoopsStayWithinTheBodyAndTheText) {
-  const std::string tail = std::string(48, '\t') + '\t' + Letters(15) + std::string(16, '\t');
+  const std::string tail = std::string(49, '\t') + Letters(15) + std::string(16, '\t');
   const struct {
     std::string body;
     uint32_t width;
