@@ -41,7 +41,7 @@ bool StandInReader::LoadModule(const std::string& path) {
   entry_ = reinterpret_cast<PluginEntryFunction>(
       reinterpret_cast<void*>(GetProcAddress(module_, kEntryName)));
   if (entry_ == NULL) {
-    error_ = path + " exports no Tarnivel_Plugin_Entry";
+    error_ = path + " exports no " + kEntryName;
     Unload();
     return false;
   }
