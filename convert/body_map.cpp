@@ -29,9 +29,12 @@ static void StoreChunk(uint8_t* p, __m128i chunk) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), chunk);
 }
 
+// 0xFF, which is -1, in each byte lane of the chunk that holds a tab.
+static __m128i TabLanes(__m128i chunk) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')); }
+
 // One bit for each byte of the chunk that is a tab.
 static uint32_t TabMask(__m128i chunk) {
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t'))));
+  return static_cast<uint32_t>(_mm_movemask_epi8(TabLanes(chunk)));
 }
 
 // The sum of the 16 byte lanes of `lanes`.
@@ -41,15 +44,11 @@ static uint32_t SumLanes(__m128i lanes) {
                                _mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
 }
 
-// 0xFF, which is -1, in each byte lane of the chunk at `p` that holds a tab.
-static __m128i TabLanes(const uint8_t* p) {
-  return _mm_cmpeq_epi8(LoadChunk(p), _mm_set1_epi8('\t'));
-}
-
-// The same for the four chunks at `p`, added: minus the number of tabs in each lane, at most 4.
+// The tab lanes of the four chunks at `p`, added: minus the number of tabs in each lane, at most 4.
 static __m128i BlockTabLanes(const uint8_t* p) {
-  return _mm_add_epi8(_mm_add_epi8(TabLanes(p), TabLanes(p + kChunk)),
-                      _mm_add_epi8(TabLanes(p + 2 * kChunk), TabLanes(p + 3 * kChunk)));
+  return _mm_add_epi8(
+      _mm_add_epi8(TabLanes(LoadChunk(p)), TabLanes(LoadChunk(p + kChunk))),
+      _mm_add_epi8(TabLanes(LoadChunk(p + 2 * kChunk)), TabLanes(LoadChunk(p + 3 * kChunk))));
 }
 
 // The count reads the body as four streams, a quarter each, in one loop: memory serves four
@@ -78,7 +77,7 @@ static uint32_t CountTabs(const uint8_t* body, uint32_t length) {
     tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), BlockTabLanes(body + i)));
   }
   for (; length - i >= kChunk; i += kChunk) {
-    tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), TabLanes(body + i)));
+    tabs += SumLanes(_mm_sub_epi8(_mm_setzero_si128(), TabLanes(LoadChunk(body + i))));
   }
   for (; i < length; ++i) tabs += body[i] == '\t';
   return tabs;
