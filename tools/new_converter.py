@@ -4,10 +4,10 @@
     ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 
 DIR becomes a complete project: this tree's files, the profile (converter.cmake) filled in from the
-arguments (the build makes the sample documents from it), fuzz seeds with the new signature, the language files with the new
-identity line, the golden values of the tests for the new profile, a README title that names the
-new converter, and a fresh git repository. Bad arguments get a message and exit 2, and nothing is
-written.
+arguments (the build makes the sample documents from it), fuzz seeds with the new signature, the
+language files with the new identity line, the golden values of the tests for the new profile, a
+README title that names the new converter, and a fresh git repository. Bad arguments get a message
+and exit 2, and nothing is written.
 """
 import datetime
 import os
