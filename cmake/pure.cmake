@@ -1,8 +1,9 @@
 # plugin_pure: the byte-level code with no Windows headers, defined once for both builds. The
 # plug-in, the native tests, the fuzz targets and the workbench link it. The caller sets
 # TEXT_COMPARE_SOURCE (which equality of texts: the platform's or byte-wise) and PURE_OPTIONS.
+include(cmake/format.cmake)
 set(PURE_SOURCES
-  convert/body_map.cpp
+  ${FORMAT_SOURCES}
   lang/dialog_text_tables.cpp
   lang/language_header.cpp
   lang/path_join.cpp
@@ -12,3 +13,10 @@ set(PURE_SOURCES
 add_library(plugin_pure STATIC ${PURE_SOURCES} ${TEXT_COMPARE_SOURCE})
 target_include_directories(plugin_pure PUBLIC ${CMAKE_SOURCE_DIR} ${PROFILE_DIR})
 target_compile_options(plugin_pure PRIVATE ${WARNINGS} ${PURE_OPTIONS})
+target_compile_definitions(plugin_pure PUBLIC FORMAT_HAS_FAST_CODE=${FORMAT_HAS_FAST_CODE})
+
+# The format's examples, for the tests, the benchmark and the fuzz seeds; the plug-in does not
+# link them.
+add_library(format_examples STATIC ${FORMAT_DIR}/examples.cpp)
+target_compile_options(format_examples PRIVATE ${WARNINGS})
+target_link_libraries(format_examples PUBLIC plugin_pure)

@@ -1,7 +1,9 @@
-// The probe and the converter behind the descriptor's probe and convert slots.
+// The probe and the converter behind the descriptor's probe and convert slots: what every
+// converter shares. What a document is and how its body becomes text is the format's
+// (convert/format.h, format/).
 #include "convert/converter.h"
 
-#include "convert/body_map.h"
+#include "convert/format.h"
 #include "options/options.h"
 #include "plugin/plugin.h"
 
@@ -9,9 +11,7 @@
 TextPositions text_positions;
 
 int32_t WINAPI ProbeFormat(const uint8_t* data, uint32_t length, uint32_t) {
-  // A document too short to hold the signature is claimed as well.
-  return length < kSignatureLength || StartsWithSignature(data, length) ? kProbeClaimed
-                                                                        : kProbeDeclined;
+  return ProbeClaims(data, length) ? kProbeClaimed : kProbeDeclined;
 }
 
 // The text for a document without a body: CR LF in a block of 5 bytes, the last three unset.
@@ -31,29 +31,32 @@ static int32_t GiveEmptyLine(char** out_text, int32_t* out_length, int32_t resul
 int32_t WINAPI ConvertText(const uint8_t* data, int32_t length, char** out_text,
                            int32_t* out_length, uint32_t tab_width, uint32_t) {
   ParseOptionValues();
-  if (length < static_cast<int32_t>(kSignatureLength) ||
-      !StartsWithSignature(data, static_cast<uint32_t>(length))) {
+  uint32_t body_start = 0;
+  if (length < 0 || !FindBody(data, static_cast<uint32_t>(length), &body_start)) {
     return GiveEmptyLine(out_text, out_length, kNotThisFormat);
   }
-  if (length == static_cast<int32_t>(kSignatureLength)) {
+  if (body_start == static_cast<uint32_t>(length)) {
     return GiveEmptyLine(out_text, out_length, kConverted);
   }
 
   // Two passes over the body: reckon the text's length so that one block of the final size is
-  // enough, then map. A size beyond 32 bits is refused like a failed allocation.
-  const uint8_t* body = data + kSignatureLength;
-  uint32_t body_length = static_cast<uint32_t>(length) - kSignatureLength;
+  // enough, then map. The block holds the text and as many bytes more as the body starts from the
+  // document's beginning: the reader has always been given a block of that size. A size beyond 32
+  // bits is refused like a failed allocation.
+  const uint8_t* body = data + body_start;
+  uint32_t body_length = static_cast<uint32_t>(length) - body_start;
   uint32_t text_size = 0;
   char* block = NULL;
-  if (MappedLength(body, body_length, tab_width, &text_size) &&
-      static_cast<uint64_t>(text_size) + kSignatureLength <= UINT32_MAX) {
-    block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, text_size + kSignatureLength));
+  if (kConverterRule.text_length(body, body_length, tab_width, &text_size) &&
+      static_cast<uint64_t>(text_size) + body_start <= UINT32_MAX) {
+    block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, text_size + body_start));
   }
   if (block == NULL) {
     *out_length = 0;
     return kOutOfMemory;
   }
-  MapBody(body, body_length, tab_width, reinterpret_cast<uint8_t*>(block), text_size);
+  kConverterRule.map_text(body, body_length, tab_width, reinterpret_cast<uint8_t*>(block),
+                          text_size);
   int32_t text_length = static_cast<int32_t>(text_size);
 
   // The reader settles the text code once, then recodes the text in place.

@@ -4,7 +4,7 @@
     ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 
 DIR becomes a complete project: this tree's files, the profile (converter.cmake) filled in from the
-arguments (the build makes the sample documents from it), fuzz seeds with the new signature, the
+arguments (the build makes the sample documents and the format's fuzz seeds from it), the
 language files with the new identity line, the golden values of the tests for the new profile, a
 README title that names the new converter, and a fresh git repository. Bad arguments get a message
 and exit 2, and nothing is written.
@@ -177,19 +177,6 @@ def write_golden_values(path, profile):
     open(path, "w", encoding="utf-8").write(text)
 
 
-def write_fuzz_seeds(directory, old_signature, new_signature):
-    """The body mapping's seeds begin with the signature; they get the new one. (Its dictionary
-    takes the signature from the profile when the build writes it.)"""
-    old, new = old_signature.encode(), new_signature.encode()
-    corpus = os.path.join(directory, "fuzz", "corpus", "body_map")
-    if os.path.isdir(corpus):
-        for entry in os.listdir(corpus):
-            path = os.path.join(corpus, entry)
-            data = open(path, "rb").read()
-            if old in data[:4 + len(old)]:
-                open(path, "wb").write(data.replace(old, new, 1))
-
-
 def write_language_files(directory, profile):
     """The new identity line on each file's first line. The plug-in's own texts name the template,
     so their translations give way to the new English texts, each marked for the translator with a
@@ -260,25 +247,12 @@ def git_init(directory, name):
     git(*identity, "commit", "-q", "-m", f"{name}: a new converter made from the template")
 
 
-def golden_signature(path):
-    """The signature the golden values were pinned for, as the C string there spells it."""
-    m = re.search(r'const char kGoldenSignature\[\] = "((?:[^"\\]|\\.)*)";', open(path).read())
-    return re.sub(r"\\(.)", r"\1", m.group(1)) if m else None
-
-
 def pin_golden_values():
-    """./make.sh golden: the golden values of the tests pinned from this tree's own profile, and
-    the fuzz seeds moved from the signature they were pinned for to the profile's."""
+    """./make.sh golden: the golden values of the tests pinned from this tree's own profile."""
     profile = read_profile(os.path.join(ROOT, "converter.cmake"))
     golden = os.path.join(ROOT, "tests", "golden", "golden_values.h")
-    old_signature = golden_signature(golden)
-    moved = old_signature is not None and old_signature != profile["CONVERTER_SIGNATURE"]
-    if moved:
-        write_fuzz_seeds(ROOT, old_signature, profile["CONVERTER_SIGNATURE"])
     write_golden_values(golden, profile)
     print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
-    if moved:
-        print("moved the body mapping's fuzz seeds to the new signature")
     return 0
 
 
@@ -300,7 +274,6 @@ def main(argv):
         print(f"make.sh new: {e}", file=sys.stderr)
         return 2
 
-    old = read_profile(os.path.join(ROOT, "converter.cmake"))
     profile = new_profile(name, signature, mask, title)
     # Everything is made in a directory beside DIR and moved into place once complete.
     parent = os.path.dirname(os.path.abspath(directory))
@@ -314,7 +287,6 @@ def main(argv):
         golden = os.path.join(staging, "tests", "golden", "golden_values.h")
         if os.path.isfile(golden):
             write_golden_values(golden, profile)
-        write_fuzz_seeds(staging, old["CONVERTER_SIGNATURE"], signature)
         write_language_files(staging, profile)
         write_readme_title(staging, profile)
         git_init(staging, name)

@@ -5,7 +5,7 @@
 
 - languages/*.lng keep their bytes (ANSI text in the file's own code page, CR LF line ends), with
   the profile's identity line as their first line;
-- samples/* hold the bodies of the sample documents: each is written behind the profile's
+- format/samples/* hold the bodies of the sample documents: each is written behind the profile's
   signature, under a name that the profile's file mask matches.
 
 So a converter renamed in its profile keeps its translations and its samples."""
@@ -64,7 +64,7 @@ def main():
     place_languages(values["CONVERTER_IDENTITY_LINE"], os.path.join(root, "languages"),
                     os.path.join(output, "languages"))
     place_samples(values["CONVERTER_SIGNATURE"], values["CONVERTER_FILE_MASK"],
-                  os.path.join(root, "samples"), os.path.join(output, "samples"))
+                  os.path.join(root, "format", "samples"), os.path.join(output, "samples"))
 
 
 if __name__ == "__main__":

@@ -1,58 +1,42 @@
 // The probe and the converter, through the descriptor's probe and convert slots.
 #include <vector>
 
-#include "profile.h"
+#include "convert/format_examples.h"
 #include "tests/blackbox/plugin_fixture.h"
-#include "tests/support/text_variants.h"
 
 namespace {
-
-const std::string kSignature = CONVERTER_SIGNATURE;
-// One byte longer than the signature, and begins with a byte that no signature holds.
-const std::string kForeign = "\x01" + kSignature;
-// The signature's first bytes, one short of the whole.
-const std::string kShort = kSignature.substr(0, kSignature.size() - 1);
 
 int32_t Probe(PluginDescriptor& d, const std::string& data) {
   return d.probe(reinterpret_cast<const uint8_t*>(data.data()), static_cast<uint32_t>(data.size()),
                  0);
 }
 
-TEST_F(PluginTest, ProbeClaimsTheSignatureAndShortDocuments) {
-  struct Case {
-    std::string data;
-    int32_t result;
-  };
-  std::vector<Case> cases = {
-      {"", kProbeClaimed},
-      {kShort, kProbeClaimed},
-      {std::string(kShort.size(), '\x01'), kProbeClaimed},
-      {std::string(kShort.size(), '\0'), kProbeClaimed},
-      {kSignature, kProbeClaimed},
-      {kSignature + "anything", kProbeClaimed},
-      {WithLastByteChanged(kSignature), kProbeDeclined},
-      {WithLastByteChanged(kSignature) + "anything", kProbeDeclined},
-      {kForeign, kProbeDeclined},
-  };
-  const std::string other_case = SwapLetterCase(kSignature);
-  if (other_case != kSignature) cases.push_back({other_case + "anything", kProbeDeclined});
-  for (const Case& c : cases) EXPECT_EQ(Probe(descriptor(), c.data), c.result) << c.data;
+// The document that serves where any of the format will do, and its text.
+const FormatExample& AnyExample() {
+  static const FormatExample example = FormatExamples().front();
+  return example;
+}
+
+TEST_F(PluginTest, ProbeAnswersAsTheFormatSays) {
+  for (const ProbeExample& e : ProbeExamples()) {
+    EXPECT_EQ(Probe(descriptor(), e.document), e.claimed ? kProbeClaimed : kProbeDeclined)
+        << e.name;
+  }
+  for (const FormatExample& e : FormatExamples()) {
+    EXPECT_EQ(Probe(descriptor(), e.document), kProbeClaimed) << e.name;
+  }
 }
 
 TEST_F(PluginTest, DocumentsWithoutABodyGiveAnEmptyLine) {
   struct Case {
     std::string data;
     int32_t result;
-  } cases[] = {
-      {"", kNotThisFormat},
-      {kShort, kNotThisFormat},
-      {WithLastByteChanged(kSignature) + "with a body", kNotThisFormat},
-      {kForeign + "with a body", kNotThisFormat},
-      {kSignature, kConverted},
   };
+  std::vector<Case> cases = {{EmptyBodyDocument(), kConverted}};
+  for (const std::string& foreign : ForeignDocuments()) cases.push_back({foreign, kNotThisFormat});
   for (const Case& c : cases) {
     Conversion v = reader.Convert(c.data, 4);
-    SCOPED_TRACE(c.data);
+    SCOPED_TRACE(testing::PrintToString(c.data));
     EXPECT_EQ(v.result, c.result);
     ASSERT_TRUE(v.text_stored);
     EXPECT_EQ(v.length, 2);
@@ -64,8 +48,8 @@ TEST_F(PluginTest, DocumentsWithoutABodyGiveAnEmptyLine) {
   EXPECT_EQ(reader.text_code, -1);
 }
 
-TEST_F(PluginTest, NegativeLengthIsNotATestDocument) {
-  std::string data = kSignature + "body";
+TEST_F(PluginTest, NegativeLengthIsNotADocumentOfTheFormat) {
+  const std::string& data = AnyExample().document;
   char* text = NULL;
   int32_t length = -5;
   EXPECT_EQ(
@@ -76,49 +60,37 @@ TEST_F(PluginTest, NegativeLengthIsNotATestDocument) {
   GlobalFree(text);
 }
 
-// The block holds the text and as many bytes more as the signature has.
+// The block holds the text and as many bytes more as the body starts from the document's start.
 TEST_F(PluginTest, BodyIsMappedIntoOneBlockOfTheFinalSize) {
-  struct Case {
-    std::string body;
-    uint32_t tab_width;
-    std::string text;
-  } cases[] = {
-      {"A\tB", 4, "A    B"},
-      {"A\tB", 1, "A B"},
-      {"A\tB", 0, "AB"},
-      {std::string(1, '\0'), 4, " "},
-      {"\t", 0, ""},
-      {std::string("\r\n\x80\xff\t\0", 6), 2, std::string("\r\n\x80\xff   ", 7)},
-  };
-  for (const Case& c : cases) {
+  for (const FormatExample& e : FormatExamples()) {
     reader.recode_calls.clear();
-    const std::string data = kSignature + c.body;
-    const std::string copy = data;
-    Conversion v = reader.Convert(data, c.tab_width);
-    SCOPED_TRACE(testing::PrintToString(c.body) + " tab width " + std::to_string(c.tab_width));
+    const std::string copy = e.document;
+    Conversion v = reader.Convert(e.document, e.tab_width);
+    SCOPED_TRACE(e.name + ", tab width " + std::to_string(e.tab_width));
     EXPECT_EQ(v.result, kConverted);
-    EXPECT_EQ(v.length, static_cast<int32_t>(c.text.size()));
-    EXPECT_EQ(v.text, c.text);
+    EXPECT_EQ(v.length, static_cast<int32_t>(e.text.size()));
+    EXPECT_EQ(v.text, e.text);
     // Exact under Wine; Windows may round a block up.
-    EXPECT_EQ(v.block_size, c.text.size() + kSignature.size());
+    EXPECT_EQ(v.block_size, e.text.size() + BodyStart(e.document));
     ASSERT_EQ(reader.recode_calls.size(), 1u);
-    EXPECT_EQ(reader.recode_calls[0].text, c.text);
+    EXPECT_EQ(reader.recode_calls[0].text, e.text);
     EXPECT_TRUE(reader.recode_calls[0].in_place);
-    EXPECT_EQ(data, copy);  // the document's bytes are only read
+    EXPECT_EQ(e.document, copy);  // the document's bytes are only read
   }
 }
 
 TEST_F(PluginTest, TextCodeIsDetectedOnlyWhileItIsUnknown) {
+  const FormatExample& e = AnyExample();
   reader.detected_code = 866;
-  Conversion first = reader.Convert(kSignature + "abc", 4);
+  Conversion first = reader.Convert(e.document, e.tab_width);
   ASSERT_EQ(first.result, kConverted);
   ASSERT_EQ(reader.detect_calls.size(), 1u);
-  EXPECT_EQ(reader.detect_calls[0].text, "abc");
+  EXPECT_EQ(reader.detect_calls[0].text, e.text);
   EXPECT_EQ(reader.text_code, 866);
   ASSERT_EQ(reader.recode_calls.size(), 1u);
   EXPECT_EQ(reader.recode_calls[0].code, 866);
 
-  reader.Convert(kSignature + "def", 4);
+  reader.Convert(e.document, e.tab_width);
   EXPECT_EQ(reader.detect_calls.size(), 1u);
   ASSERT_EQ(reader.recode_calls.size(), 2u);
   EXPECT_EQ(reader.recode_calls[1].code, 866);
@@ -126,26 +98,28 @@ TEST_F(PluginTest, TextCodeIsDetectedOnlyWhileItIsUnknown) {
   // Detection that answers "unknown" leaves the next conversion to detect again.
   reader.text_code = -1;
   reader.detected_code = -1;
-  reader.Convert(kSignature + "g", 4);
-  reader.Convert(kSignature + "h", 4);
+  reader.Convert(e.document, e.tab_width);
+  reader.Convert(e.document, e.tab_width);
   EXPECT_EQ(reader.detect_calls.size(), 3u);
 }
 
 TEST_F(PluginTest, KnownTextCodeIsNeverDetected) {
   reader.text_code = 1252;
-  reader.Convert(kSignature + "abc", 4);
+  reader.Convert(AnyExample().document, AnyExample().tab_width);
   EXPECT_TRUE(reader.detect_calls.empty());
   ASSERT_EQ(reader.recode_calls.size(), 1u);
   EXPECT_EQ(reader.recode_calls[0].code, 1252);
 }
 
 TEST_F(PluginTest, RecodedLengthIsTheLengthGiven) {
+  const FormatExample& e = AnyExample();
+  ASSERT_GE(e.text.size(), 2u);
   reader.recode_result = 2;
-  Conversion v = reader.Convert(kSignature + "abcdef", 4);
+  Conversion v = reader.Convert(e.document, e.tab_width);
   EXPECT_EQ(v.result, kConverted);
   EXPECT_EQ(v.length, 2);
-  EXPECT_EQ(v.text, "ab");
-  EXPECT_EQ(v.block_size, kSignature.size() + 6);
+  EXPECT_EQ(v.text, e.text.substr(0, 2));
+  EXPECT_EQ(v.block_size, e.text.size() + BodyStart(e.document));
 }
 
 // Refusals: nothing through out_text, 0 through out_length, no call of the reader's functions.
@@ -160,32 +134,25 @@ void ExpectRefused(StandInReader& reader, const std::string& data, uint32_t tab_
 }
 
 TEST_F(PluginTest, FailedAllocationRefusesTheDocument) {
-  // One tab of 0x7FFFFFFF spaces asks for 2 GiB, which a program that is not large-address-aware
-  // cannot have.
-  ExpectRefused(reader, kSignature + "\t", 0x7FFFFFFFu);
-
   // Whatever the document, when the reader's memory is gone: the text block, and the fallback
   // block of a document without a body or of another format.
-  for (const std::string& data : {kSignature + "a body", kSignature, kForeign}) {
-    SCOPED_TRACE(data);
+  for (const std::string& data :
+       {AnyExample().document, EmptyBodyDocument(), ForeignDocuments().front()}) {
+    SCOPED_TRACE(testing::PrintToString(data));
     reader.allocations_until_failure = 0;
-    ExpectRefused(reader, data, 4);
+    ExpectRefused(reader, data, AnyExample().tab_width);
   }
   reader.allocations_until_failure = -1;
-  EXPECT_EQ(reader.Convert(kSignature + "a body", 4).result, kConverted) << "memory is back";
+  EXPECT_EQ(reader.Convert(AnyExample().document, AnyExample().tab_width).result, kConverted)
+      << "memory is back";
 }
 
-TEST_F(PluginTest, SizeBeyond32BitsRefusesTheDocument) {
-  // Two tabs of 0x80000001 spaces: 32-bit arithmetic would wrap the size to a block of 2 bytes
-  // and the signature's.
-  ExpectRefused(reader, kSignature + "\t\t", 0x80000001u);
-  ExpectRefused(reader, kSignature + "\t\t\t\t", 0xFFFFFFFFu);
-  // A text that fits in 32 bits whose block, longer by the signature, does not: wrapped, it would
-  // be a byte short of the signature, or 1 byte with the width that makes it so.
-  const uint32_t signature_length = static_cast<uint32_t>(kSignature.size());
-  ExpectRefused(reader, kSignature + "\t", 0xFFFFFFFFu);
-  if (signature_length >= 2)
-    ExpectRefused(reader, kSignature + "\t", 0xFFFFFFFFu - (signature_length - 2));
+// Texts, or their blocks, too large for the reader: wrapped in 32 bits, the size would be small.
+TEST_F(PluginTest, OversizedTextsRefuseTheDocument) {
+  for (const FormatExample& e : OversizedExamples()) {
+    SCOPED_TRACE(e.name);
+    ExpectRefused(reader, e.document, e.tab_width);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 """Derives a converter from this tree with ./make.sh new, builds its DLL, and checks it with this
 tree's workbench: the new name and mask in the descriptor, the new signature claimed and this
 tree's refused, `check` passing on the derived samples, and nothing of this tree's format left in
-the DLL's bytes.
+the DLL's bytes. Then a second format (second_rule/ beside this file: a text half as long as its
+body, the plain rule only) takes the place of the derived project's format folder, and with no
+other file edited the derived project's whole test command passes and `check` passes on its DLL.
 
     derive_test.py ROOT WINE_SH PREFIX WORKBENCH TOOLCHAIN_FILE
 """
@@ -48,15 +50,25 @@ def workbench(*args):
     return run([WINE_SH, PREFIX, WORKBENCH, *args])
 
 
+# Set for the derived project's own test command, whose derivation test would otherwise derive
+# again, and again.
+NESTED = "DERIVE_TEST_NESTED"
+
+
+def derive(directory):
+    made = run([os.path.join(ROOT, "make.sh"), "new", directory, "--name", NAME,
+                "--signature", SIGNATURE, "--mask", MASK, "--title", TITLE])
+    if made.returncode != 0:
+        raise AssertionError("make.sh new failed:\n" + made.stdout + made.stderr)
+
+
+@unittest.skipIf(os.environ.get(NESTED), "run by the test command of a derived project")
 class Derivation(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="derive-")
         cls.project = os.path.join(cls.scratch, NAME)
-        made = run([os.path.join(ROOT, "make.sh"), "new", cls.project, "--name", NAME,
-                    "--signature", SIGNATURE, "--mask", MASK, "--title", TITLE])
-        if made.returncode != 0:
-            raise AssertionError("make.sh new failed:\n" + made.stdout + made.stderr)
+        derive(cls.project)
         build = os.path.join(cls.project, "build", "dll")
         for step in (["cmake", "-S", cls.project, "-B", build, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
                       "-DCMAKE_BUILD_TYPE=Release"],
@@ -102,6 +114,49 @@ class Derivation(unittest.TestCase):
                 # Resource texts are stored in UTF-16.
                 for form in (word, word.decode().encode("utf-16-le")):
                     self.assertNotIn(form, data, f"{word.decode()} from {key}")
+
+
+@unittest.skipIf(os.environ.get(NESTED), "run by the test command of a derived project")
+class SecondFormat(unittest.TestCase):
+    """The format folder is the one place a new format changes."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="derive-format-")
+        cls.project = os.path.join(cls.scratch, NAME)
+        derive(cls.project)
+        format_dir = os.path.join(cls.project, "format")
+        shutil.rmtree(format_dir)
+        shutil.copytree(os.path.join(os.path.dirname(os.path.abspath(__file__)), "second_rule"),
+                        format_dir)
+        # The derived project's own build tree and Wine prefix, and its own fuzz runs kept short.
+        env = {k: v for k, v in os.environ.items() if k not in ("BUILD_DIR", "WINEPREFIX")}
+        env.update({NESTED: "1", "FUZZ_SECONDS": "3"})
+        cls.tested = run([os.path.join(cls.project, "make.sh"), "test"], env=env)
+        cls.dll = os.path.join(cls.project, "build", "mingw", "bin", NAME + ".dll")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def test_the_derived_test_command_passes(self):
+        self.assertEqual(self.tested.returncode, 0, self.tested.stdout[-6000:] + self.tested.stderr[-3000:])
+        self.assertRegex(self.tested.stdout, r"100% tests passed, 0 tests failed out of [1-9]")
+        self.assertNotIn("FAILED", self.tested.stdout)
+
+    def test_check_passes_on_the_derived_dll(self):
+        samples = os.path.join(os.path.dirname(self.dll), "samples")
+        check = workbench("check", self.dll, "--samples", samples)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertNotIn("passed over", check.stdout)
+
+    def test_the_rule_is_the_second_one(self):
+        document = os.path.join(self.scratch, "document")
+        with open(document, "wb") as f:
+            f.write(SIGNATURE.encode() + "half\r\n".encode("utf-16-le"))
+        converted = workbench("convert", self.dll, document)
+        self.assertEqual(converted.returncode, 0, converted.stdout + converted.stderr)
+        self.assertIn("text:\nhalf\r\n\n", converted.stdout)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "convert/format_examples.h"
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
@@ -115,28 +117,35 @@ TEST_F(SoakTest, TextService) {
 }
 
 TEST_F(SoakTest, Conversions) {
-  // Each kind of ending: a text with tabs and NULs, an empty body, a foreign document, a size that
-  // does not fit in 32 bits, and a block too big for the process to allocate.
+  // Each kind of ending: every kind of document the format makes, an empty body, a foreign
+  // document, the texts too large for the reader, and an allocation that fails.
   struct Document {
     std::string bytes;
     uint32_t tab_width;
     int32_t result;
-  } documents[] = {
-      {CONVERTER_SIGNATURE + std::string("Line\tone\r\n\0two\t\t", 17) + std::string(3000, 'x'), 4,
-       kConverted},
-      {CONVERTER_SIGNATURE, 4, kConverted},
-      {"\x01" CONVERTER_SIGNATURE "<html>not a test document</html>", 4, kNotThisFormat},
-      {CONVERTER_SIGNATURE "\t\t", 0xFFFFFFFFu, kOutOfMemory},
-      {CONVERTER_SIGNATURE "a\tb", 0x7FFFFFF0u, kOutOfMemory},
+    bool allocation_fails;
   };
+  std::vector<Document> documents;
+  for (const DocumentKind& kind : DocumentKinds()) {
+    documents.push_back({kind.make(3000), kind.tab_width, kConverted, false});
+  }
+  const DocumentKind plainest = DocumentKinds().front();
+  documents.push_back({EmptyBodyDocument(), 4, kConverted, false});
+  documents.push_back({ForeignDocuments().front(), 4, kNotThisFormat, false});
+  for (const FormatExample& e : OversizedExamples()) {
+    documents.push_back({e.document, e.tab_width, kOutOfMemory, false});
+  }
+  documents.push_back({plainest.make(3000), plainest.tab_width, kOutOfMemory, true});
   Soak("conversions", 5000, [&](int i) {
-    const Document& doc = documents[i % 5];
+    const Document& doc = documents[i % documents.size()];
+    reader_.allocations_until_failure = doc.allocation_fails ? 0 : -1;
     Conversion c = reader_.Convert(doc.bytes, doc.tab_width);
-    ASSERT_EQ(c.result, doc.result) << "document " << i % 5;
+    ASSERT_EQ(c.result, doc.result) << "document " << i % documents.size();
     // The stand-in keeps a record of every call; cleared, it keeps its capacity and so stays put.
     reader_.detect_calls.clear();
     reader_.recode_calls.clear();
   });
+  reader_.allocations_until_failure = -1;
 }
 
 TEST_F(SoakTest, DialogOpenings) {

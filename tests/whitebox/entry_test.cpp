@@ -6,15 +6,23 @@
 #include <string>
 
 #include "convert/converter.h"
+#include "convert/format_examples.h"
 #include "options/options.h"
 #include "plugin/plugin.h"
-#include "profile.h"
+#include "tools/reader/import_patch.h"
 
 namespace {
 
-const std::string kSignature = CONVERTER_SIGNATURE;
-// Begins with a byte that no signature holds.
-const std::string kForeign = "\x01" + kSignature;
+const FormatExample kExample = FormatExamples().front();
+const std::string kForeign = ForeignDocuments().front();
+
+// GlobalAlloc as it fails when memory is gone, put under the program's own imports for a while:
+// the converter is linked into it.
+HGLOBAL WINAPI FailingAlloc(UINT, SIZE_T) { return NULL; }
+void SetAllocation(void* function) {
+  const ImportReplacement replacement = {"GlobalAlloc", function};
+  EXPECT_GT(ReplaceImports(GetModuleHandleA(NULL), &replacement, 1), 0);
+}
 
 int32_t recode_result;
 int32_t WINAPI DetectCode(const char*, int32_t) { return 1251; }
@@ -33,7 +41,7 @@ class ConverterState : public testing::Test {
     text_positions = TextPositions();
   }
 
-  int32_t Convert(const std::string& data, uint32_t tab_width = 4) {
+  int32_t Convert(const std::string& data, uint32_t tab_width = kExample.tab_width) {
     char* text = NULL;
     int32_t length = 0;
     int32_t result = ConvertText(reinterpret_cast<const uint8_t*>(data.data()),
@@ -63,24 +71,27 @@ TEST_F(ConverterState, TextPositionsFollowTheRecodedLength) {
   EXPECT_EQ(text_positions.text_middle, 0u);
 
   recode_result = 7;
-  ASSERT_EQ(Convert(kSignature + "abc"), kConverted);
+  ASSERT_EQ(Convert(kExample.document), kConverted);
   EXPECT_EQ(text_positions.text_end, 7u);
   EXPECT_EQ(text_positions.text_middle, 3u);
 
   // Documents without a body, foreign ones and refused ones leave the positions alone.
-  EXPECT_EQ(Convert(kSignature), kConverted);
+  EXPECT_EQ(Convert(EmptyBodyDocument()), kConverted);
   EXPECT_EQ(Convert(kForeign), kNotThisFormat);
-  EXPECT_EQ(Convert(kSignature + "\t", 0x7FFFFFFFu), kOutOfMemory);
+  SetAllocation(reinterpret_cast<void*>(FailingAlloc));
+  EXPECT_EQ(Convert(kExample.document), kOutOfMemory);
+  SetAllocation(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GlobalAlloc")));
   EXPECT_EQ(text_positions.text_end, 7u);
   EXPECT_EQ(text_positions.text_middle, 3u);
 
   recode_result = 0;
-  ASSERT_EQ(Convert(kSignature + "abc"), kConverted);
+  ASSERT_EQ(Convert(kExample.document), kConverted);
   EXPECT_EQ(text_positions.text_end, 0u);
   EXPECT_EQ(text_positions.text_middle, 0u);
 
   recode_result = 11;
-  ASSERT_EQ(Convert(kSignature + "abc"), kConverted);
+  ASSERT_EQ(Convert(kExample.document), kConverted);
   EXPECT_EQ(text_positions.text_middle, 5u);
 }
 
@@ -99,7 +110,7 @@ TEST_F(ConverterState, EveryConversionRefreshesTheOptionState) {
   EXPECT_EQ(option_state.combo_index, 1);
 
   memset(OptionValues, 0, sizeof OptionValues);
-  EXPECT_EQ(Convert(kSignature + "abc"), kConverted);
+  EXPECT_EQ(Convert(kExample.document), kConverted);
   EXPECT_EQ(option_state.radio_choice, 2);
   EXPECT_EQ(option_state.check_state, 0);
 }

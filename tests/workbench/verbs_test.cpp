@@ -1,14 +1,15 @@
 // The main verbs on the real plug-in, headless under Wine: what each prints and how it exits.
 #include <gtest/gtest.h>
 
+#include "convert/format_examples.h"
 #include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
 
-// 16 bytes of text with tab width 4.
-const std::string kDocument = std::string(CONVERTER_SIGNATURE) + "A\tB\r\nline two";
+const FormatExample kExample = FormatExamples().front();
+const std::string kDocument = kExample.document;
 const char kIdentity[] = CONVERTER_IDENTITY_LINE;
 
 std::string Plugin() { return BesideTests(CONVERTER_DLL_NAME); }
@@ -44,16 +45,20 @@ TEST(WorkbenchVerbs, ProbeAndConvertADocument) {
   EXPECT_EQ(probe.exit_code, 0u);
   EXPECT_TRUE(Has(probe.out, "result        -2")) << probe.out;
 
-  WorkbenchRun run = RunWorkbench({"convert", Plugin(), document});
+  WorkbenchRun run = RunWorkbench(
+      {"convert", Plugin(), document, "--tab-width", std::to_string(kExample.tab_width)});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
-  // The converter's block holds the text and room for the signature.
+  // The converter's block holds the text and as many bytes more as the body starts from the
+  // document's start.
+  const std::string length = std::to_string(kExample.text.size());
   const std::string block =
-      "block         " + std::to_string(16 + sizeof CONVERTER_SIGNATURE - 1) + " bytes";
+      "block         " + std::to_string(kExample.text.size() + BodyStart(kDocument)) + " bytes";
   for (const std::string& line :
-       {std::string("result        0 (converted)"), std::string("length        16"), block,
+       {std::string("result        0 (converted)"), "length        " + length, block,
         std::string("text code     1251 (from HostDetectCode)"),
-        std::string("HostRecode    16 bytes, in place"), std::string("text_end      16"),
-        std::string("text_middle   8"), std::string("text:\nA    B\r\nline two\n")}) {
+        "HostRecode    " + length + " bytes, in place", "text_end      " + length,
+        "text_middle   " + std::to_string(kExample.text.size() / 2),
+        "text:\n" + kExample.text + "\n"}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
   WorkbenchRun not_mine =
@@ -71,12 +76,14 @@ TEST(WorkbenchVerbs, ConvertWritesNothingForADocumentNotConverted) {
   EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// Tabs whose text cannot be had are the plug-in's out of memory, not a crash of the workbench.
-TEST(WorkbenchVerbs, ConvertWithAHugeTabWidth) {
+// Texts that cannot be had are the plug-in's out of memory, not a crash of the workbench.
+TEST(WorkbenchVerbs, ConvertATextTooLargeForTheReader) {
+  const std::vector<FormatExample> oversized = OversizedExamples();
+  if (oversized.empty()) GTEST_SKIP() << "the format has no text too large for the reader";
   ScratchDirectory scratch;
-  std::string tabs = std::string(CONVERTER_SIGNATURE) + "\t\t\t\t";
-  WorkbenchRun run = RunWorkbench(
-      {"convert", Plugin(), scratch.Write("document.doc", tabs), "--tab-width", "350000000"});
+  WorkbenchRun run =
+      RunWorkbench({"convert", Plugin(), scratch.Write("document.doc", oversized.front().document),
+                    "--tab-width", std::to_string(oversized.front().tab_width)});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
   EXPECT_TRUE(Has(run.out, "result        2 (out of memory)")) << run.out;
 }
@@ -87,7 +94,7 @@ TEST(WorkbenchVerbs, ConvertWritesTheTextToAFile) {
   WorkbenchRun run = RunWorkbench({"convert", Plugin(), scratch.Write("document.doc", kDocument),
                                    "--tab-width", "1", "--out", out});
   EXPECT_EQ(run.exit_code, 0u) << run.err;
-  EXPECT_EQ(ReadFileBytes(out), "A B\r\nline two");
+  EXPECT_EQ(ReadFileBytes(out), ReferenceText(kDocument, 1));
 }
 
 TEST(WorkbenchVerbs, TextsNameTheirSource) {

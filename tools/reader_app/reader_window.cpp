@@ -107,10 +107,19 @@ void RebuildPluginMenu(ReaderWindow& r) {
   DrawMenuBar(r.window);
 }
 
+// The text as the view shows it, by its length: an edit control would end it at its first NUL, so
+// each NUL is shown as a blank, as a reader shows it, and every byte behind it keeps its place.
+std::string ViewableText(std::string text) {
+  for (char& c : text) {
+    if (c == '\0') c = ' ';
+  }
+  return text;
+}
+
 void ConvertAndShow(ReaderWindow& r) {
   ShownDocument shown = ConvertDocument(&r.reader, r.document, r.tab_width, r.positions);
   r.positions = shown.positions;
-  SetWindowTextA(r.view, shown.conversion.text.c_str());
+  SetWindowTextA(r.view, ViewableText(shown.conversion.text).c_str());
   SetStatus(r, kDocumentPart, DocumentStatus(FileNameOf(r.document_path), shown));
 }
 

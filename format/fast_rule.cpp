@@ -1,25 +1,18 @@
-// The test format's byte work: the signature, the text's length and the mapping of the body.
+// The test format's fast code: the text's length and the mapping of the body, the rule of
+// rule.cpp with the same answers.
 //
-// The fast code reads the body 16 bytes at a time with SSE2 (every x86 processor the reader runs
-// on has it); the plain reference at the end of the file is the same rule one byte at a time. The
-// fast mapping leaves to it the last bytes behind its blocks and tabs wider than a chunk, and the
-// tests and the fuzz target compare the fast code with it.
-#include "convert/body_map.h"
+// It reads the body 16 bytes at a time with SSE2 (every x86 processor the reader runs on has it).
+// The mapping leaves the last bytes behind its blocks, and tabs wider than a chunk, to the plain
+// rule; the tests and the fuzz target hold the fast code against it.
 
 #include <emmintrin.h>
 #include <stddef.h>
-#include <string.h>
 
 #include "base/portable.h"
-
-static const char kSignature[] = CONVERTER_SIGNATURE;
+#include "convert/format.h"
 
 const uint32_t kChunk = 16;
 const uint32_t kBlock = 4 * kChunk;  // the loops below take four chunks at a time
-
-bool StartsWithSignature(const uint8_t* data, uint32_t length) {
-  return length >= kSignatureLength && memcmp(data, kSignature, kSignatureLength) == 0;
-}
 
 static __m128i LoadChunk(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -85,7 +78,8 @@ static uint32_t CountTabs(const uint8_t* body, uint32_t length) {
 
 // The text is the body with each tab's one byte replaced by tab_width bytes. Reckoned in 64 bits:
 // tabs <= length < 2^32 and tab_width < 2^32, so nothing wraps here.
-bool MappedLength(const uint8_t* body, uint32_t length, uint32_t tab_width, uint32_t* text_length) {
+bool FastTextLength(const uint8_t* body, uint32_t length, uint32_t tab_width,
+                    uint32_t* text_length) {
   uint32_t tabs = CountTabs(body, length);
   uint64_t total = static_cast<uint64_t>(length - tabs) + static_cast<uint64_t>(tabs) * tab_width;
   if (total > UINT32_MAX) return false;
@@ -280,8 +274,8 @@ static bool HasFewTabs(uint32_t length, uint32_t tab_width, uint32_t text_length
 
 // Tabs wider than a chunk, which no reader uses for text, are left to the plain code, and so are
 // the last bytes behind the blocks.
-void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-             uint32_t text_length) {
+void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+                 uint32_t text_length) {
   const uint8_t* in = body;
   const uint8_t* const in_end = body + length;
   uint8_t* const out_end = out + text_length;
@@ -292,28 +286,6 @@ void MapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* 
       in = MapBlocksByChunks(in, in_end, &out, out_end, tab_width);
     }
   }
-  ReferenceMapBody(in, static_cast<uint32_t>(in_end - in), tab_width, out,
+  ReferenceMapText(in, static_cast<uint32_t>(in_end - in), tab_width, out,
                    static_cast<uint32_t>(out_end - out));
-}
-
-bool ReferenceMappedLength(const uint8_t* body, uint32_t length, uint32_t tab_width,
-                           uint32_t* text_length) {
-  uint64_t total = 0;
-  for (uint32_t i = 0; i < length; ++i) total += body[i] == '\t' ? tab_width : 1;
-  if (total > UINT32_MAX) return false;
-  *text_length = static_cast<uint32_t>(total);
-  return true;
-}
-
-// The text's length follows from the body; it is a parameter for the same call as MapBody.
-void ReferenceMapBody(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                      uint32_t) {
-  uint32_t j = 0;
-  for (uint32_t i = 0; i < length; ++i) {
-    if (body[i] == '\t') {
-      for (uint32_t k = 0; k < tab_width; ++k) out[j++] = ' ';
-    } else {
-      out[j++] = body[i] == '\0' ? ' ' : body[i];
-    }
-  }
 }

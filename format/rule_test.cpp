@@ -1,11 +1,11 @@
-// The signature test, the text's length and the body mapping, on bytes alone.
-#include "convert/body_map.h"
-
+// The test format's own cases: the signature, the rule's texts and lengths, and the places where
+// the fast code's chunks and blocks meet, for every way the format applies the rule.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "convert/format.h"
 #include "profile.h"
 #include "tests/support/text_variants.h"
 
@@ -14,24 +14,23 @@ namespace {
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 uint32_t Size(const std::string& s) { return static_cast<uint32_t>(s.size()); }
 
-// The fast mapping, from a copy of exactly the body's size into a block of exactly the text's
-// size, so that the sanitizers see a read past the one or a write past the other.
-std::string Map(const std::string& body, uint32_t tab_width) {
+// The body mapped by `rule`, from a copy of exactly the body's size into a block of exactly the
+// text's size, so that the sanitizers see a read past the one or a write past the other.
+std::string Map(const TextRule& rule, const std::string& body, uint32_t tab_width) {
   const std::vector<uint8_t> in(body.begin(), body.end());
   uint32_t text_length = 0;
-  EXPECT_TRUE(MappedLength(in.data(), Size(body), tab_width, &text_length));
+  EXPECT_TRUE(rule.text_length(in.data(), Size(body), tab_width, &text_length)) << rule.name;
   std::vector<uint8_t> out(text_length, '?');
-  MapBody(in.data(), Size(body), tab_width, out.data(), text_length);
+  rule.map_text(in.data(), Size(body), tab_width, out.data(), text_length);
   return std::string(out.begin(), out.end());
 }
 
-// The same through the plain reference.
+// The body mapped by the converter's way, and by the plain rule.
+std::string Map(const std::string& body, uint32_t tab_width) {
+  return Map(kConverterRule, body, tab_width);
+}
 std::string ReferenceMap(const std::string& body, uint32_t tab_width) {
-  uint32_t text_length = 0;
-  EXPECT_TRUE(ReferenceMappedLength(Bytes(body), Size(body), tab_width, &text_length));
-  std::vector<uint8_t> out(text_length, '?');
-  ReferenceMapBody(Bytes(body), Size(body), tab_width, out.data(), text_length);
-  return std::string(out.begin(), out.end());
+  return Map(kTextRules[0], body, tab_width);
 }
 
 // A body of `length` letters that change from byte to byte, so a byte out of place shows.
@@ -41,21 +40,22 @@ std::string Letters(size_t length) {
   return body;
 }
 
-TEST(BodyMap, SignatureIsComparedByteForByte) {
+TEST(TestFormat, SignatureIsComparedByteForByte) {
   const std::string signature = CONVERTER_SIGNATURE;
-  const uint32_t n = kSignatureLength;
-  EXPECT_TRUE(StartsWithSignature(Bytes(signature), n));
-  EXPECT_TRUE(StartsWithSignature(Bytes(signature + "body"), n + 4));
+  const uint32_t n = Size(signature);
+  uint32_t body_start = 0;
+  EXPECT_TRUE(FindBody(Bytes(signature + "body"), n + 4, &body_start));
+  EXPECT_EQ(body_start, n);
   if (SwapLetterCase(signature) != signature) {
-    EXPECT_FALSE(StartsWithSignature(Bytes(SwapLetterCase(signature) + "body"), n + 4));
+    EXPECT_FALSE(FindBody(Bytes(SwapLetterCase(signature) + "body"), n + 4, &body_start));
   }
-  EXPECT_FALSE(StartsWithSignature(Bytes(WithLastByteChanged(signature) + "body"), n + 4));
-  EXPECT_FALSE(StartsWithSignature(Bytes(signature), n - 1)) << "one byte short";
-  EXPECT_FALSE(StartsWithSignature(Bytes(""), 0));
+  EXPECT_FALSE(FindBody(Bytes(WithLastByteChanged(signature) + "body"), n + 4, &body_start));
+  EXPECT_FALSE(FindBody(Bytes(signature), n - 1, &body_start)) << "one byte short";
+  EXPECT_FALSE(FindBody(Bytes(""), 0, &body_start));
 }
 
-// Both the fast code and the reference give the texts that the rule gives.
-TEST(BodyMap, MapsNulToSpaceAndExpandsTabs) {
+// Every way of applying the rule gives the texts that the rule gives.
+TEST(TestFormat, MapsNulToSpaceAndExpandsTabs) {
   struct Case {
     std::string body;
     uint32_t tab_width;
@@ -72,14 +72,16 @@ TEST(BodyMap, MapsNulToSpaceAndExpandsTabs) {
       {std::string("\t\x09 \t\x89\x19", 6), 1, std::string("    \x89\x19", 6)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Map(c.body, c.tab_width), c.text) << "tab width " << c.tab_width;
-    EXPECT_EQ(ReferenceMap(c.body, c.tab_width), c.text) << "tab width " << c.tab_width;
+    for (const TextRule& rule : kTextRules) {
+      EXPECT_EQ(Map(rule, c.body, c.tab_width), c.text)
+          << rule.name << ", tab width " << c.tab_width;
+    }
   }
 }
 
 // The length is reckoned without wrap-around: where 32-bit arithmetic would give a small text,
 // it is refused.
-TEST(BodyMap, LengthIsRefusedBeyond32Bits) {
+TEST(TestFormat, LengthIsRefusedBeyond32Bits) {
   struct Case {
     std::string body;
     uint32_t tab_width;
@@ -95,10 +97,11 @@ TEST(BodyMap, LengthIsRefusedBeyond32Bits) {
       {"\t\t\t\t", 0xFFFFFFFFu, false, 0},
   };
   for (const Case& c : cases) {
-    for (auto length_of : {MappedLength, ReferenceMappedLength}) {
+    for (const TextRule& rule : kTextRules) {
       uint32_t text_length = 0;
-      bool fits = length_of(Bytes(c.body), Size(c.body), c.tab_width, &text_length);
-      EXPECT_EQ(fits, c.fits) << c.body.size() << " bytes, tab width " << c.tab_width;
+      bool fits = rule.text_length(Bytes(c.body), Size(c.body), c.tab_width, &text_length);
+      EXPECT_EQ(fits, c.fits) << rule.name << ", " << c.body.size() << " bytes, tab width "
+                              << c.tab_width;
       if (c.fits) {
         EXPECT_EQ(text_length, c.text_length);
       }
@@ -110,7 +113,7 @@ TEST(BodyMap, LengthIsRefusedBeyond32Bits) {
 // summed before they overflow: counts beyond what one lane holds, and tabs in the bytes behind the
 // quarters' whole blocks, must all be seen. With tab width 2 the text is one byte longer per tab,
 // with 0 one byte shorter.
-TEST(BodyMap, LengthCountsTabsBeyondWhatOneLaneHolds) {
+TEST(TestFormat, LengthCountsTabsBeyondWhatOneLaneHolds) {
   std::string all_tabs(16 * 600 + 7, '\t');
   std::string one_lane = Letters(16 * 600);
   for (size_t i = 5; i < one_lane.size(); i += 16) one_lane[i] = '\t';
@@ -118,25 +121,27 @@ TEST(BodyMap, LengthCountsTabsBeyondWhatOneLaneHolds) {
     std::string body;
     uint32_t tabs;
   } cases[] = {{all_tabs, Size(all_tabs)}, {one_lane, 600}};
-  for (const Case& c : cases) {
-    uint32_t text_length = 0;
-    ASSERT_TRUE(MappedLength(Bytes(c.body), Size(c.body), 2, &text_length));
-    EXPECT_EQ(text_length, Size(c.body) + c.tabs);
-    ASSERT_TRUE(MappedLength(Bytes(c.body), Size(c.body), 0, &text_length));
-    EXPECT_EQ(text_length, Size(c.body) - c.tabs);
-  }
-  for (uint32_t length = 0; length <= 40; ++length) {
-    std::string body(length, '\t');
-    uint32_t text_length = 0;
-    ASSERT_TRUE(MappedLength(Bytes(body), length, 3, &text_length));
-    EXPECT_EQ(text_length, 3 * length);
+  for (const TextRule& rule : kTextRules) {
+    for (const Case& c : cases) {
+      uint32_t text_length = 0;
+      ASSERT_TRUE(rule.text_length(Bytes(c.body), Size(c.body), 2, &text_length));
+      EXPECT_EQ(text_length, Size(c.body) + c.tabs) << rule.name;
+      ASSERT_TRUE(rule.text_length(Bytes(c.body), Size(c.body), 0, &text_length));
+      EXPECT_EQ(text_length, Size(c.body) - c.tabs) << rule.name;
+    }
+    for (uint32_t length = 0; length <= 40; ++length) {
+      std::string body(length, '\t');
+      uint32_t text_length = 0;
+      ASSERT_TRUE(rule.text_length(Bytes(body), length, 3, &text_length));
+      EXPECT_EQ(text_length, 3 * length) << rule.name;
+    }
   }
 }
 
 // The body is read in chunks and blocks of chunks: a tab or NUL on each side of an edge, at the
 // last byte, and runs that end just before or after an edge must come out as the reference gives
 // them, for tab widths that fit in a chunk, fill it, exceed it, and drop the tab.
-TEST(BodyMap, AgreesWithReferenceAroundChunkEdges) {
+TEST(TestFormat, AgreesWithReferenceAroundChunkEdges) {
   const uint32_t widths[] = {0, 1, 4, 8, 15, 16, 17, 31, 32, 33, 40};
   // 1200 bytes leave room for the block loops at every width they take, up to 16; at 1201 the
   // mirrored pair also lands 32 bytes apart, at the same place in both halves of a block.
@@ -166,7 +171,7 @@ TEST(BodyMap, AgreesWithReferenceAroundChunkEdges) {
 // letters the way of bodies with few. With tab width 0, 64 tabs make no text, and the 81 bytes
 // behind them leave room in the body for a block without a tab, which reaches furthest into the
 // text.
-TEST(BodyMap, BlockLoopsStayWithinTheBodyAndTheText) {
+TEST(TestFormat, BlockLoopsStayWithinTheBodyAndTheText) {
   const std::string tail = std::string(49, '\t') + Letters(15) + std::string(16, '\t');
   const struct {
     std::string body;
@@ -184,7 +189,7 @@ TEST(BodyMap, BlockLoopsStayWithinTheBodyAndTheText) {
 // Bodies with many tabs and NULs in a chunk, from sparse to nothing else, from a fixed
 // pseudo-random sequence: every arrangement of several special bytes in one chunk and across
 // chunks, for every length up to a few blocks.
-TEST(BodyMap, AgreesWithReferenceOnCrowdedBodies) {
+TEST(TestFormat, AgreesWithReferenceOnCrowdedBodies) {
   const uint32_t widths[] = {0, 1, 2, 7, 8, 16, 17, 64};
   const uint32_t percents[] = {5, 30, 60, 100};  // of the bytes that are tabs or NULs
   uint32_t state = 1;
