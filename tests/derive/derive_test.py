@@ -17,6 +17,13 @@ import tempfile
 import unittest
 
 ROOT, WINE_SH, PREFIX, WORKBENCH, TOOLCHAIN = sys.argv[1:6]
+
+# Set for the derived project's own test command, whose derivation test would otherwise derive
+# again, and again.
+NESTED = "DERIVE_TEST_NESTED"
+if os.environ.get(NESTED):
+    print("derive_test: skipped in the test command of a project this test derived")
+    sys.exit(0)
 sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import new_converter  # noqa: E402  (the derivation command's own profile reader)
@@ -37,7 +44,7 @@ def words(text):
 
 
 NAME = different(["qxzconv", "vyvconv"], TEMPLATE["CONVERTER_NAME"])
-SIGNATURE = different(["<<QXZ-doc>>", "<<VYV-doc>>"], TEMPLATE["CONVERTER_SIGNATURE"])
+SIGNATURE = different(["<<QXZ-doc>>", "<<VYV-text>>"], TEMPLATE["CONVERTER_SIGNATURE"])
 MASK = "*." + NAME[:3]
 TITLE = NAME[:3].upper() + " test converter"
 
@@ -50,11 +57,6 @@ def workbench(*args):
     return run([WINE_SH, PREFIX, WORKBENCH, *args])
 
 
-# Set for the derived project's own test command, whose derivation test would otherwise derive
-# again, and again.
-NESTED = "DERIVE_TEST_NESTED"
-
-
 def derive(directory):
     made = run([os.path.join(ROOT, "make.sh"), "new", directory, "--name", NAME,
                 "--signature", SIGNATURE, "--mask", MASK, "--title", TITLE])
@@ -62,7 +64,6 @@ def derive(directory):
         raise AssertionError("make.sh new failed:\n" + made.stdout + made.stderr)
 
 
-@unittest.skipIf(os.environ.get(NESTED), "run by the test command of a derived project")
 class Derivation(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -116,7 +117,6 @@ class Derivation(unittest.TestCase):
                     self.assertNotIn(form, data, f"{word.decode()} from {key}")
 
 
-@unittest.skipIf(os.environ.get(NESTED), "run by the test command of a derived project")
 class SecondFormat(unittest.TestCase):
     """The format folder is the one place a new format changes."""
 
@@ -156,7 +156,8 @@ class SecondFormat(unittest.TestCase):
             f.write(SIGNATURE.encode() + "half\r\n".encode("utf-16-le"))
         converted = workbench("convert", self.dll, document)
         self.assertEqual(converted.returncode, 0, converted.stdout + converted.stderr)
-        self.assertIn("text:\nhalf\r\n\n", converted.stdout)
+        # Read as text, the line ends come as LF.
+        self.assertIn("text:\nhalf\n\n", converted.stdout)
 
 
 if __name__ == "__main__":

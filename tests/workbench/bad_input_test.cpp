@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "convert/format_examples.h"
 #include "lang/language_header.h"
 #include "profile.h"
 #include "tests/workbench/workbench_runner.h"
@@ -47,10 +48,7 @@ TEST_P(BadInputTest, IsRefusedWithAMessage) {
   ScratchDirectory scratch;
   scratch.Write("garbage.dll", "this is no DLL at all\r\n");
   scratch.Write("sample.doc", std::string(CONVERTER_SIGNATURE) + "body");
-  scratch.Write("empty.doc", "");
   scratch.Write("amd64.dll", Amd64Headers());
-  std::string signature = CONVERTER_SIGNATURE;
-  scratch.Write("short.doc", signature.substr(0, signature.size() - 1));
   std::vector<std::string> arguments;
   for (const std::string& a : GetParam().arguments) arguments.push_back(Expand(a, scratch));
   WorkbenchRun run = RunWorkbench(arguments);
@@ -114,12 +112,6 @@ const BadInput kBadInputs[] = {
     {"SeedNegative", {"check", "@plugin", "--seed", "-1"}, "--seed needs a number"},
     {"TimeLimitZero", {"check", "@plugin", "--timeout", "0"}, "--timeout takes 1 to 3600 seconds"},
     {"SampleMissing", {"check", "@plugin", "--sample", "@missing.doc"}, "cannot read"},
-    {"SampleEmpty",
-     {"check", "@plugin", "--sample", "@empty.doc"},
-     "the sample empty.doc (0 bytes) is shorter than the signature"},
-    {"SampleShorterThanTheSignature",
-     {"check", "@plugin", "--sample", "@short.doc"},
-     "the sample short.doc"},
     {"LanguageFileMissing", {"lng-check", "@plugin", "@missing.lng"}, "no such file or directory"},
     {"LanguageCheckNotADll", {"lng-check", "@garbage.dll", "@sample.doc"}, "cannot load"},
     {"TemplateWithoutName", {"lng-template", "@plugin"}, "missing arguments"},
@@ -136,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(Workbench, BadInputTest, testing::ValuesIn(kBadInputs),
                          [](const testing::TestParamInfo<BadInput>& p) {
                            return std::string(p.param.name);
                          });
+
+// A sample that the probe claims and the converter declines, as a probe may claim documents too
+// short to tell, cannot serve the checks: the workbench says so rather than fail the plug-in.
+// Which documents those are is the format's to say.
+TEST(Workbench, SampleTheProbeClaimsButTheConverterDeclinesIsBadInput) {
+  ScratchDirectory scratch;
+  for (const ProbeExample& e : ProbeExamples()) {
+    uint32_t body_start = 0;
+    const bool converted = FindBody(reinterpret_cast<const uint8_t*>(e.document.data()),
+                                    static_cast<uint32_t>(e.document.size()), &body_start);
+    if (!e.claimed || converted) continue;
+    WorkbenchRun run = RunWorkbench({"check", BesideTests(CONVERTER_DLL_NAME), "--sample",
+                                     scratch.Write("declined.doc", e.document)});
+    EXPECT_EQ(run.exit_code, 2u) << e.name << "\n" << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "the sample declined.doc (" + std::to_string(e.document.size()) +
+                                 " bytes) is shorter than the signature"))
+        << e.name << "\n"
+        << run.err;
+  }
+}
 
 // The longest language name whose header, the identity line and the name each with CR LF, fits in
 // the bytes the plug-in reads for it.

@@ -21,7 +21,7 @@ std::vector<FormatExample> FormatExamples() {
        Document("A\x04"
                 "B\x7f"),
        0, "AB"},
-      {"a last odd byte dropped", Document("A\0B"), 8, "A"},
+      {"a last odd byte dropped", Document(std::string("A\0B", 3)), 8, "A"},
       {"a text of no bytes", Document("Z"), 4, ""},
   };
 }
