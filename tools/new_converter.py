@@ -177,11 +177,16 @@ def write_golden_values(path, profile):
     open(path, "w", encoding="utf-8").write(text)
 
 
+def body_map_seeds(directory):
+    """The folder of the body mapping's fuzz seeds in the project at `directory`."""
+    return os.path.join(directory, "fuzz", "corpus", "body_map")
+
+
 def write_fuzz_seeds(directory, old_signature, new_signature):
     """The body mapping's seeds begin with the signature; they get the new one. (Its dictionary
     takes the signature from the profile when the build writes it.)"""
     old, new = old_signature.encode(), new_signature.encode()
-    corpus = os.path.join(directory, "fuzz", "corpus", "body_map")
+    corpus = body_map_seeds(directory)
     if os.path.isdir(corpus):
         for entry in os.listdir(corpus):
             path = os.path.join(corpus, entry)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Derives a converter from this tree with ./make.sh new, builds its DLL, and checks it with this
 tree's workbench: the new name and mask in the descriptor, the new signature claimed and this
-tree's refused, `check` passing on the derived samples, and nothing of this tree's format left in
-the DLL's bytes.
+tree's refused, `check` passing on the derived samples, the fuzz seeds of the body mapping under
+the new signature, and nothing of this tree's format left in the DLL's bytes.
 
     derive_test.py ROOT WINE_SH PREFIX WORKBENCH TOOLCHAIN_FILE
 """
@@ -92,6 +92,28 @@ class Derivation(unittest.TestCase):
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
         self.assertRegex(check.stdout, r"\n7 checks: 7 passed, 0 failed\n")
         self.assertNotIn("passed over", check.stdout)
+
+    # A seed is the tab width's bytes, then a document: the signature moves behind those bytes,
+    # and the rest of the seed stays as it was, so the derived fuzzing gets past the signature.
+    def test_the_body_map_seeds_carry_the_new_signature(self):
+        old, new = TEMPLATE["CONVERTER_SIGNATURE"].encode(), SIGNATURE.encode()
+        template_seeds = new_converter.body_map_seeds(ROOT)
+        derived_seeds = new_converter.body_map_seeds(self.project)
+        names = sorted(os.listdir(template_seeds))
+        self.assertEqual(sorted(os.listdir(derived_seeds)), names)
+        signed = 0
+        for name in names:
+            with open(os.path.join(template_seeds, name), "rb") as f:
+                template = f.read()
+            with open(os.path.join(derived_seeds, name), "rb") as f:
+                derived = f.read()
+            # Seeds run to kilobytes: the messages name the seed, not its bytes.
+            self.assertFalse(old in derived, f"{name} still carries {old!r}")
+            if old in template:
+                self.assertTrue(derived == template.replace(old, new, 1),
+                                f"{name} is not the template's seed under {new!r}")
+                signed += 1
+        self.assertGreater(signed, 0, "no seed of the template carries its signature")
 
     def test_nothing_of_the_template_format_is_left_in_the_dll(self):
         with open(self.dll, "rb") as f:
