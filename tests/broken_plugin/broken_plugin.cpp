@@ -28,6 +28,8 @@
 #define FAULT_LONG_NAME 20       // the descriptor's name has 9,999 characters
 #define FAULT_DECORATED 21       // the entry is exported under its decorated name only
 #define FAULT_NEEDS_MISSING 22   // imports a DLL that is not on the search path
+#define FAULT_QUIET_EXIT 23      // every callback ends the process past the guarded imports (below)
+#define FAULT_DLLMAIN_QUIET_EXIT 24  // DllMain ends the process so, with exit code 0
 
 #if BROKEN_FAULT == FAULT_NEEDS_MISSING
 extern "C" __declspec(dllimport) int WINAPI MissingDependencyFunction();
@@ -40,14 +42,28 @@ static const char option_names[] = "E\0RB\0CHB\0COMBS\0";
 static volatile int spinning = 1;
 static const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
 
+#if BROKEN_FAULT == FAULT_QUIET_EXIT || BROKEN_FAULT == FAULT_DLLMAIN_QUIET_EXIT
+// ExitProcess looked up by name: the call passes by the plug-in's import table, where a reader may
+// have put a guard, and ends the process with a code that a finished run could give as well.
+static void ExitQuietly(UINT code) {
+  typedef void(WINAPI * ExitFunction)(UINT);
+  ExitFunction exit_process = reinterpret_cast<ExitFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "ExitProcess")));
+  exit_process(code);
+}
+#endif
+
+// FAULT_QUIET_EXIT: probe and convert end the process with code 0, the other callbacks with 1.
 #if BROKEN_FAULT == FAULT_EXIT
-#define END_PROCESS() ExitProcess(0)
+#define END_PROCESS(quiet_code) ExitProcess(0)
+#elif BROKEN_FAULT == FAULT_QUIET_EXIT
+#define END_PROCESS(quiet_code) ExitQuietly(quiet_code)
 #else
-#define END_PROCESS()
+#define END_PROCESS(quiet_code)
 #endif
 
 static int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
-  END_PROCESS();
+  END_PROCESS(1);
 #if BROKEN_FAULT == FAULT_TEXT_OVERRUN
   memset(out, 'x', 5000);
   out[4999] = '\0';
@@ -69,7 +85,7 @@ static int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t 
 }
 
 static int32_t WINAPI ShowNothing(HWND) {
-  END_PROCESS();
+  END_PROCESS(1);
   return 0;
 }
 
@@ -78,7 +94,7 @@ static LONG WINAPI OwnFilter(EXCEPTION_POINTERS*) { return EXCEPTION_CONTINUE_SE
 #endif
 
 static int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
-  END_PROCESS();
+  END_PROCESS(0);
 #if BROKEN_FAULT == FAULT_HANG
   while (length == 0 && spinning) {
   }
@@ -119,7 +135,7 @@ static bool WrongAnswer(const uint8_t* data, int32_t length, char** out_text, in
 // Copies the body into a block of its own size; the faults break that in one place each.
 static int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text,
                               int32_t* out_length, uint32_t, uint32_t) {
-  END_PROCESS();
+  END_PROCESS(0);
 #if BROKEN_FAULT == FAULT_CRASH
   volatile uint8_t first = data[kSignatureLength];
   (void)first;
@@ -213,6 +229,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   return FALSE;
 #elif BROKEN_FAULT == FAULT_NEEDS_MISSING
   MissingDependencyFunction();
+#elif BROKEN_FAULT == FAULT_DLLMAIN_QUIET_EXIT
+  ExitQuietly(0);
 #endif
   return TRUE;
 }

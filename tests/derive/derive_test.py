@@ -150,6 +150,22 @@ class SecondFormat(unittest.TestCase):
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
         self.assertNotIn("passed over", check.stdout)
 
+    # A seed is the tab width's bytes, then a document. The build writes the seeds from the
+    # format's examples: each document of the format must begin with the derived signature behind
+    # those bytes, or the derived fuzzing never gets past the signature test.
+    def test_the_fuzz_seeds_carry_the_new_signature(self):
+        old, new = TEMPLATE["CONVERTER_SIGNATURE"].encode(), SIGNATURE.encode()
+        seeds = os.path.join(self.project, "build", "native", "fuzz", "seeds", "format")
+        names = sorted(os.listdir(seeds))
+        signed = 0
+        for name in names:
+            with open(os.path.join(seeds, name), "rb") as f:
+                seed = f.read()
+            # Seeds run to kilobytes: the messages name the seed, not its bytes.
+            self.assertNotIn(old, seed, f"{name} carries {old!r}")
+            signed += seed[4:].startswith(new)
+        self.assertGreater(signed, len(names) // 2, f"too few seeds begin with {new!r}")
+
     def test_the_rule_is_the_second_one(self):
         document = os.path.join(self.scratch, "document")
         with open(document, "wb") as f:

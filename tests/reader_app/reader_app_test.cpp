@@ -109,15 +109,15 @@ std::string LoadError(const std::string& path) {
   return reader.error();
 }
 
-// The entries of a shipped language file, by text identifier, and its language name.
+// The entries of a language file, by text identifier, and its language name.
 struct LanguageFile {
   std::string name;
   std::map<int, std::string> entries;
 };
 
-LanguageFile ReadLanguageFile(const char* file) {
+LanguageFile ReadLanguageFile(const std::string& path) {
   LanguageFile language;
-  std::string text = ReadFileBytes(PathBesideProgram("languages\\") + file);
+  std::string text = ReadFileBytes(path);
   size_t line = 0;
   for (size_t begin = 0, end; (end = text.find("\r\n", begin)) != std::string::npos;
        begin = end + 2, ++line) {
@@ -184,6 +184,12 @@ void CALLBACK CatchFollowingMessage(HWND, UINT, UINT_PTR, DWORD) {
   PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& t : texts) joined += "[" + t + "]";
+  return joined;
+}
+
 class ReaderWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(Plugin().sample_path.empty()) << "no bundled sample"; }
@@ -195,18 +201,19 @@ class ReaderWindowTest : public ::testing::Test {
 
   // Makes the window as the command line would, and lets it load what it names. A message box it
   // shows on the way is read and ended: that run is the result.
-  DialogRun Start(const std::string& plugin, const std::string& document) {
+  DialogRun Start(const std::string& plugin, const std::string& document,
+                  const std::string& language_dir = PathBesideProgram("languages")) {
     ReaderStart start;
     start.plugin_path = plugin;
     start.document_path = document;
-    start.language_dir = PathBesideProgram("languages");
+    start.language_dir = language_dir;
     window_ = CreateReaderWindow(start);
     EXPECT_NE(window_, static_cast<HWND>(NULL));
     return Drive(PumpMessages);
   }
 
-  void StartWithSample() {
-    DialogRun run = Start(PluginPath(), Plugin().sample_path);
+  void StartWithSample(const std::string& language_dir = PathBesideProgram("languages")) {
+    DialogRun run = Start(PluginPath(), Plugin().sample_path, language_dir);
     ASSERT_FALSE(run.opened) << MessageText(run);
     ASSERT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
   }
@@ -295,14 +302,36 @@ class ReaderWindowTest : public ::testing::Test {
     return ItemOf(TopMenu(Plugin().menu_caption), Plugin().command_texts.at(command_id));
   }
 
+  // Chooses `language` in the Language menu: the plug-in's menu and dialogs follow it, and the
+  // built-in language again after it.
+  void ExpectThePluginFollows(const LanguageFile& language) {
+    HMENU bar = GetMenu(window_);
+    HMENU languages = NULL;
+    for (int i = 0; i < GetMenuItemCount(bar) && languages == NULL; ++i) {
+      if (GetMenuState(GetSubMenu(bar, i), IDM_LANGUAGE_BUILT_IN, MF_BYCOMMAND) != 0xFFFFFFFFu)
+        languages = GetSubMenu(bar, i);
+    }
+    const UINT item = ItemOf(languages, language.name);
+    ASSERT_NE(item, 0u) << "no language item " << language.name;
+
+    ASSERT_FALSE(Command(item).opened);
+    HMENU menu = TopMenu(language.entries.at(Plugin().menu_id + kTextIdOffset));
+    EXPECT_NE(menu, static_cast<HMENU>(NULL)) << Joined(TopMenuCaptions());
+    for (size_t i = 0; i < Plugin().command_ids.size(); ++i) {
+      EXPECT_EQ(MenuText(menu, static_cast<UINT>(i)),
+                language.entries.at(Plugin().command_ids[i] + kTextIdOffset));
+    }
+    DialogRun about = Command(ItemOf(menu, language.entries.at(kAboutCommandId + kTextIdOffset)));
+    EXPECT_TRUE(about.opened);
+    EXPECT_EQ(about.shown.caption, language.entries.at(kAboutCommandId + kTextIdOffset));
+
+    ASSERT_FALSE(Command(IDM_LANGUAGE_BUILT_IN).opened);
+    EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL))
+        << Joined(TopMenuCaptions());
+  }
+
   HWND window_ = NULL;
 };
-
-std::string Joined(const std::vector<std::string>& texts) {
-  std::string joined;
-  for (const std::string& t : texts) joined += "[" + t + "]";
-  return joined;
-}
 
 TEST_F(ReaderWindowTest, ShowsTheSampleConvertedFromTheCommandLine) {
   StartWithSample();
@@ -338,29 +367,25 @@ TEST_F(ReaderWindowTest, PluginMenuHoldsItsCommandsAndOptions) {
 
 TEST_F(ReaderWindowTest, MenuFollowsTheChosenLanguage) {
   StartWithSample();
-  const LanguageFile russian = ReadLanguageFile("russian.lng");
-  HMENU bar = GetMenu(window_);
-  HMENU languages = NULL;
-  for (int i = 0; i < GetMenuItemCount(bar) && languages == NULL; ++i) {
-    if (GetMenuState(GetSubMenu(bar, i), IDM_LANGUAGE_BUILT_IN, MF_BYCOMMAND) != 0xFFFFFFFFu)
-      languages = GetSubMenu(bar, i);
-  }
-  const UINT russian_item = ItemOf(languages, russian.name);
-  ASSERT_NE(russian_item, 0u) << "no language item " << russian.name;
+  ExpectThePluginFollows(ReadLanguageFile(PathBesideProgram("languages\\russian.lng")));
+}
 
-  ASSERT_FALSE(Command(russian_item).opened);
-  HMENU menu = TopMenu(russian.entries.at(Plugin().menu_id + kTextIdOffset));
-  EXPECT_NE(menu, static_cast<HMENU>(NULL)) << Joined(TopMenuCaptions());
-  for (size_t i = 0; i < Plugin().command_ids.size(); ++i) {
-    EXPECT_EQ(MenuText(menu, static_cast<UINT>(i)),
-              russian.entries.at(Plugin().command_ids[i] + kTextIdOffset));
-  }
-  DialogRun about = Command(ItemOf(menu, russian.entries.at(kAboutCommandId + kTextIdOffset)));
-  EXPECT_TRUE(about.opened);
-  EXPECT_EQ(about.shown.caption, russian.entries.at(kAboutCommandId + kTextIdOffset));
-
-  ASSERT_FALSE(Command(IDM_LANGUAGE_BUILT_IN).opened);
-  EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL)) << Joined(TopMenuCaptions());
+// The reader's half points at the language name's text, so it is written again when the name
+// changes. A name too long to live inside the string object moves its text to a block of its own:
+// the plug-in must read the new one, not what is left in the old place.
+TEST_F(ReaderWindowTest, MenuFollowsALanguageWithALongName) {
+  const std::string shipped = ReadFileBytes(PathBesideProgram("languages\\russian.lng"));
+  const size_t name_begin = shipped.find("\r\n") + 2;
+  const size_t name_end = shipped.find("\r\n", name_begin);
+  ASSERT_NE(name_end, std::string::npos);
+  const std::string name = shipped.substr(name_begin, name_end - name_begin) +
+                           ", a name longer than a string object holds in itself";
+  ASSERT_GT(name.size(), std::string().capacity());
+  ScratchDirectory scratch;
+  const std::string path = scratch.Write(
+      "long_name.lng", shipped.substr(0, name_begin) + name + shipped.substr(name_end));
+  StartWithSample(scratch.path());
+  ExpectThePluginFollows(ReadLanguageFile(path));
 }
 
 // The Go-to dialog's choices, and where each puts the caret in the sample's text.

@@ -60,6 +60,13 @@ TEST(TextLookup, FindsTheEntryAndCopiesItsValue) {
       {"backslash before an escape", kHead + "1011=\\\\r\\n\r\n", 1011, 64, "\\\r\n"},
       {"half escapes are copied", kHead + "1011=a\\nb\\rc\\r\\d\r\n", 1011, 64, "a\\nb\\rc\\r\\d"},
       {"lone CR and LF are ordinary", kHead + "1011=a\rb\nc\r\n", 1011, 64, "a\rb\nc"},
+      // A line begins only behind CR LF: a key behind a lone LF or a lone CR begins no entry.
+      {"key behind a lone LF", kHead + "x\n1011=X\r\n", 1011, 64, ""},
+      {"key behind a lone CR", kHead + "x\r1011=X\r\n", 1011, 64, ""},
+      {"key behind an LF in a value", kHead + "1012=a\n1011=X\r\n", 1011, 64, ""},
+      {"LF right behind CR LF", kHead + "\n1011=Early\r\n1011=Late\r\n", 1011, 64, "Late"},
+      {"CR right before CR LF", kHead + "x\r\r\n1011=X\r\n", 1011, 64, "X"},
+      {"lone LF in the first line", "Tarnivel\n1011=X\r\nRussian\r\n", 1011, 64, ""},
       {"cut at max", kHead + "1011=1234567\r\n", 1011, 5, "1234"},
       {"exactly fits", kHead + "1011=1234\r\n", 1011, 5, "1234"},
       {"consumed reaches max", kHead + "1011=\\r\\n\\r\\n\\r\\nabc\r\n", 1011, 10, "\r\n\r\n\r\n"},

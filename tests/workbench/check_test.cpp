@@ -1,7 +1,8 @@
 // `workbench check` passes the real plug-in and catches each fault of the broken test plug-ins
 // (a wrong descriptor, a write past a block, a bogus length, a read past the input, a leak, a hang,
-// an end of the process, null callbacks, a load that fails), finds the samples by the file mask
-// and cleans up after itself. Each runs a whole check, with every check in a child process.
+// an end of the process, also one past the guarded imports, null callbacks, a load that fails),
+// finds the samples by the file mask and cleans up after itself. Each runs a whole check, with
+// every check in a child process.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -142,6 +143,26 @@ TEST(WorkbenchCheck, NeverPassesAPluginThatEndsTheProcess) {
   EXPECT_TRUE(Has(run.out, "the plug-in ended the process (exit code 0) in probe")) << run.out;
   EXPECT_TRUE(Has(run.out, "CRASH  dialogs")) << run.out;
   EXPECT_TRUE(Has(run.out, "1 passed, 6 failed")) << run.out;
+}
+
+// The same through an ExitProcess that the plug-in looked up itself, past the guarded imports,
+// with codes that a child's finished run gives too (0 all well, 1 findings): the child's report
+// has no end, and that alone tells the crash. In the load step, the check ends there.
+TEST(WorkbenchCheck, NeverPassesAChildThatEndsWithoutItsReport) {
+  WorkbenchRun run = Check("broken_quiet_exit.dll");
+  EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
+  for (const char* line :
+       {"CRASH  probe", "CRASH  convert",
+        "the process ended with code 0x00000000 without its report", "CRASH  texts",
+        "the process ended with code 0x00000001 without its report", "CRASH  dialogs",
+        "1 passed, 6 failed"}) {
+    EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+  }
+  WorkbenchRun load = Check("broken_dllmain_quiet_exit.dll");
+  EXPECT_EQ(load.exit_code, 3u) << load.out << load.err;
+  EXPECT_TRUE(Has(load.err, "with code 0x00000000 without its report: the plug-in ended it"))
+      << load.err;
+  EXPECT_FALSE(Has(load.out, "entry")) << load.out;
 }
 
 TEST(WorkbenchCheck, FailsTheChecksOfNullCallbacks) {

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""The derivation command refuses a converter name that Windows takes for a device, in any letter
+case (a DLL named con.dll or Lpt1.dll cannot be made or loaded there), with exit 2 and nothing
+written; names that only look like a device name go on to the next argument's test. Only the
+command's validation runs: no project is built.
+
+    device_names_test.py ROOT
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = sys.argv[1]
+COMMAND = os.path.join(ROOT, "tools", "new_converter.py")
+
+# Device names as Windows reads them: the letter case does not matter.
+DEVICE_NAMES = ["CON", "con", "Con", "cON", "prn", "Aux", "nul", "NuL", "com1", "Com9", "lpt1",
+                "LPT9", "lPt5"]
+# Names that begin like a device name, or hold one, but are none.
+NOT_DEVICE_NAMES = ["console", "con-conv", "nul_reader", "com10", "lpt", "auxconv", "prn2x"]
+
+
+def new_project(directory, name, signature):
+    return subprocess.run([sys.executable, COMMAND, directory, "--name", name, "--signature",
+                           signature], capture_output=True, text=True, errors="replace")
+
+
+class DeviceNames(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="device-names-")
+        self.addCleanup(shutil.rmtree, self.scratch, ignore_errors=True)
+        self.project = os.path.join(self.scratch, "project")
+
+    def assertNothingWritten(self, what):
+        self.assertEqual(os.listdir(self.scratch), [], what)
+
+    def test_a_device_name_in_any_letter_case_is_refused(self):
+        for name in DEVICE_NAMES:
+            with self.subTest(name=name):
+                made = new_project(self.project, name, "<<DEV>>")
+                self.assertEqual(made.returncode, 2, made.stdout + made.stderr)
+                self.assertIn(name, made.stderr)
+                self.assertNothingWritten(name)
+
+    # The signature is empty, so a name that passes leaves the refusal to the signature.
+    def test_a_name_that_only_looks_like_one_passes(self):
+        for name in NOT_DEVICE_NAMES:
+            with self.subTest(name=name):
+                made = new_project(self.project, name, "")
+                self.assertEqual(made.returncode, 2, made.stdout + made.stderr)
+                self.assertIn("signature", made.stderr)
+                self.assertNotIn(name, made.stderr)
+                self.assertNothingWritten(name)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
