@@ -427,8 +427,11 @@ TEST_F(ReaderWindowTest, GoToMovesTheCaretAndScrollsToTheChosenPosition) {
     const LRESULT at = SendMessageA(view, EM_POSFROMCHAR, shown, 0);
     const int y = static_cast<short>(HIWORD(at));
     EXPECT_TRUE(y >= 0 && y < client.bottom) << c.name << ": line at y " << y;
+    // The view scrolled down exactly when the position's line is not the first: a text of one
+    // line, as some formats give, only scrolls across.
+    const LRESULT line = SendMessageA(view, EM_LINEFROMCHAR, shown, 0);
     const LRESULT first_line = SendMessageA(view, EM_GETFIRSTVISIBLELINE, 0, 0);
-    EXPECT_EQ(first_line == 0, position == 0) << c.name << ": first line " << first_line;
+    EXPECT_EQ(first_line == 0, line == 0) << c.name << ": first line " << first_line;
   }
 }
 
