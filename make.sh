@@ -9,6 +9,8 @@
 #   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 #                     make DIR a new converter project from this one
 #   ./make.sh golden  pin the tests' golden values from the profile, after a rename by hand
+#   ./make.sh dist    build the release and write dist/NAME-VERSION.zip, once the workbench's check
+#                     passes on the DLL with the bundled samples
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
@@ -17,10 +19,11 @@ export BUILD_DIR=$build
 jobs=$(nproc)
 wine="$root/tools/wine.sh $build/wineprefix"
 
+# Builds the Windows tree, or only the targets named.
 build_windows() {
   cmake -S "$root" -B "$build/mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DWINE_PREFIX="$build/wineprefix" >/dev/null
-  cmake --build "$build/mingw" -j "$jobs"
+  cmake --build "$build/mingw" -j "$jobs" ${1:+--target "$@"}
 }
 
 build_native() {
@@ -100,12 +103,30 @@ case "${1:-}" in
     $wine --stop
     exit $rc
     ;;
+  dist)
+    # The release: the DLL, its language files as the build places them, a read-me for the
+    # reader's users and SHA256SUMS (tools/dist.py); nothing is written unless the check passes.
+    build_windows plugin shipped_files workbench
+    bin="$build/mingw/bin"
+    zip="$root/dist/$(basename "$dll" .dll)-$(sed -n 's/^set(CONVERTER_VERSION \(.*\))$/\1/p' \
+      "$root/converter.cmake").zip"
+    rm -f "$zip"
+    $wine --start
+    rc=0
+    $wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
+    $wine --stop
+    if [ $rc -ne 0 ]; then
+      echo "make.sh dist: the workbench's check did not pass on $dll (exit $rc); no release written" >&2
+      exit 1
+    fi
+    python3 "$root/tools/dist.py" "$build/mingw/generated/profile.values" "$bin" "$root/dist" "$root"
+    ;;
   pictures)
     build_windows
     "$root/tools/render_pictures.sh" "$build"
     ;;
   *)
-    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden" >&2
+    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden|dist" >&2
     exit 2
     ;;
 esac
