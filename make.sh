@@ -32,10 +32,14 @@ build_native() {
 }
 
 # Runs ctest in one tree; the Wine server is stopped afterwards without hiding ctest's status.
+# The summary names the tests that were skipped, with the reason they give.
 run_ctest() {
   local tree=$1 rc=0
-  ctest --test-dir "$tree" -j "$jobs" --timeout 300 --output-on-failure >"$tree/ctest.log" 2>&1 || rc=$?
+  rm -f "$tree/ctest.xml"
+  ctest --test-dir "$tree" -j "$jobs" --timeout 300 --output-on-failure \
+    --output-junit "$tree/ctest.xml" >"$tree/ctest.log" 2>&1 || rc=$?
   grep -E '^[0-9]+% tests passed|^The following tests FAILED|^\s+[0-9]+ - .*\(Failed|Timeout|Not Run' "$tree/ctest.log" || true
+  [ ! -f "$tree/ctest.xml" ] || python3 "$root/tools/ctest_skips.py" "$tree/ctest.xml" || true
   [ $rc -eq 0 ] || tail -n 60 "$tree/ctest.log"
   return $rc
 }
