@@ -48,7 +48,12 @@ struct Expected {
   std::string fallback_text;  // what the plug-in gives for a document not of its format
   std::string long_bytes;     // the sample, and its bytes again many times over in its body
   std::string long_text;
+  std::string letters_bytes;  // the sample with letters of code page 1251 beyond ASCII behind it
+  std::string letters_text;
 };
+
+// Cyrillic letters in code page 1251, which other code pages read as other letters.
+const char kCyrillicLetters[] = "\xCF\xF0\xE8\xE2\xE5\xF2";
 
 const char kForeignDocument[] = "Plain text, in no plug-in's format.\r\n";
 
@@ -77,6 +82,8 @@ const Expected& Plugin() {
     e.fallback_text = reader.Convert(kForeignDocument, kDefaultTabWidth).text;
     for (int i = 0; i < 300; ++i) e.long_bytes += e.sample_bytes;
     e.long_text = reader.Convert(e.long_bytes, kDefaultTabWidth).text;
+    e.letters_bytes = e.sample_bytes + kCyrillicLetters;
+    e.letters_text = reader.Convert(e.letters_bytes, kDefaultTabWidth).text;
     e.menu_id = d.menu_id;
     e.menu_caption = Text(reader, d.menu_id);
     for (int32_t i = 0; i < d.command_count; ++i) {
@@ -588,6 +595,32 @@ TEST_F(ReaderWindowTest, BadDocumentsAreShownAsSuchAndNothingIsLost) {
     EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.name;
     DestroyWindow(window_);
   }
+}
+
+std::wstring Widened(const std::string& text, UINT code_page) {
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(MultiByteToWideChar(code_page, 0, text.data(), size, NULL, 0), L'\0');
+  MultiByteToWideChar(code_page, 0, text.data(), size, &wide[0], static_cast<int>(wide.size()));
+  return wide;
+}
+
+// The view reads the text in the code page that the text code names, not in the system's: the
+// tests run where the system's is another (code page 1252 under the C locale), so the letters
+// that the two read differently show which one the view took.
+TEST_F(ReaderWindowTest, ViewReadsTheTextInItsTextCodesCodePage) {
+  const UINT code_page = static_cast<UINT>(Plugin().detected_code);
+  const std::wstring expected = Widened(Plugin().letters_text, code_page);
+  ASSERT_NE(expected, Widened(Plugin().letters_text, CP_ACP)) << "the system reads them alike";
+  StartWithSample();
+  ScratchDirectory scratch;
+  DialogRun run = Drop(scratch.Write("letters.doc", Plugin().letters_bytes));
+  ASSERT_FALSE(run.opened) << MessageText(run);
+  EXPECT_TRUE(Has(Status(0), "text code " + std::to_string(code_page))) << Status(0);
+  HWND view = GetDlgItem(window_, IDC_VIEW);
+  std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(view)) + 1, L'\0');
+  shown.resize(
+      static_cast<size_t>(GetWindowTextW(view, &shown[0], static_cast<int>(shown.size()))));
+  EXPECT_TRUE(shown == expected) << "the view shows other letters than code page " << code_page;
 }
 
 // A plug-in chosen from the File menu that does not load: the message, and the plug-in before it
