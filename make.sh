@@ -120,10 +120,12 @@ case "${1:-}" in
     $wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
     $wine --stop
     if [ $rc -ne 0 ]; then
-      echo "make.sh dist: the workbench's check did not pass on $dll (exit $rc); no release written" >&2
+      echo "make.sh dist: the workbench's check did not pass on $dll (exit $rc);" \
+        "no release written" >&2
       exit 1
     fi
-    python3 "$root/tools/dist.py" "$build/mingw/generated/profile.values" "$bin" "$root/dist" "$root"
+    python3 "$root/tools/dist.py" "$build/mingw/generated/profile.values" "$bin" "$root/dist" \
+      "$root"
     ;;
   pictures)
     build_windows

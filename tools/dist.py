@@ -46,10 +46,12 @@ def read_me(v, languages):
     lines = [
         f"{v['CONVERTER_TITLE']}, version {v['CONVERTER_VERSION_TEXT']} ({v['CONVERTER_VERSION']})",
         "",
-        f"{dll} is a converter plug-in for the Tarnivel e-book reader (32-bit Windows). With it the",
-        f"reader opens {v['CONVERTER_FILE_TYPE']} (file names {v['CONVERTER_FILE_MASK']}) as text.",
+        f"{dll} is a converter plug-in for the Tarnivel e-book reader (32-bit Windows).",
+        f"With it the reader opens {v['CONVERTER_FILE_TYPE']} (file names "
+        f"{v['CONVERTER_FILE_MASK']}) as text.",
         f"It adds the menu \"{v['CONVERTER_MENU']}\" to the reader, with the commands",
-        f"\"{v['CONVERTER_ABOUT_COMMAND']}\" and \"{v['CONVERTER_GOTO_COMMAND']}\", and an Options dialog.",
+        f"\"{v['CONVERTER_ABOUT_COMMAND']}\" and \"{v['CONVERTER_GOTO_COMMAND']}\",",
+        "and an Options dialog.",
         "",
         v["CONVERTER_DESCRIPTION"],
         "",
@@ -59,8 +61,9 @@ def read_me(v, languages):
         "      Put it in the reader's folder of converter plug-ins, and restart the reader.",
     ]
     for name, language in languages:
-        lines += [f"  languages\\{name}", f"      The plug-in's texts in {language}: put the file in the"
-                  " reader's language folder."]
+        lines += [f"  languages\\{name}",
+                  f"      The plug-in's texts in {language}: put the file in the reader's language"
+                  " folder."]
     lines += [
         "      Without a file for the reader's interface language, the plug-in speaks English.",
         "  SHA256SUMS",
@@ -77,6 +80,9 @@ def read_me(v, languages):
 def main():
     values_path, bin_dir, out_dir, root = sys.argv[1:5]
     v = {key: value.decode("utf-8", "replace") for key, value in read_values(values_path).items()}
+    if not v.get("CONVERTER_AUTHOR_ADDRESS", "").strip():
+        sys.exit("make.sh dist: converter.cmake gives no CONVERTER_AUTHOR_ADDRESS, and the read-me "
+                 "must tell the plug-in's users where to write; set it there")
     folder = f"{v['CONVERTER_NAME']}-{v['CONVERTER_VERSION']}"
     dll = v["CONVERTER_NAME"] + ".dll"
     files = []  # (name in the folder, bytes), in the zip's order
