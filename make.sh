@@ -112,9 +112,8 @@ case "${1:-}" in
     # reader's users and SHA256SUMS (tools/dist.py); nothing is written unless the check passes.
     build_windows plugin shipped_files workbench
     bin="$build/mingw/bin"
-    zip="$root/dist/$(basename "$dll" .dll)-$(sed -n 's/^set(CONVERTER_VERSION \(.*\))$/\1/p' \
-      "$root/converter.cmake").zip"
-    rm -f "$zip"
+    values="$build/mingw/generated/profile.values"
+    rm -f "$root/dist/$(basename "$dll" .dll)-$(sed -n 's/^CONVERTER_VERSION=//p' "$values").zip"
     $wine --start
     rc=0
     $wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
@@ -124,8 +123,7 @@ case "${1:-}" in
         "no release written" >&2
       exit 1
     fi
-    python3 "$root/tools/dist.py" "$build/mingw/generated/profile.values" "$bin" "$root/dist" \
-      "$root"
+    python3 "$root/tools/dist.py" "$values" "$bin" "$root/dist" "$root"
     ;;
   pictures)
     build_windows
