@@ -32,3 +32,6 @@ set(CONVERTER_IDENTITY_LINE "${CONVERTER_TITLE}")
 # The version block's description, internal name and comment.
 set(CONVERTER_FILE_DESCRIPTION "Tarnivel test plugin")
 set(CONVERTER_COMMENTS "https://tarnivel.example/")
+
+# Where the plug-in's users write to its authors: the release's read-me (./make.sh dist) says it.
+set(CONVERTER_AUTHOR_ADDRESS "mtffconv-authors@tarnivel.example")

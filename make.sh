@@ -9,6 +9,8 @@
 #   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 #                     make DIR a new converter project from this one
 #   ./make.sh golden  pin the tests' golden values from the profile, after a rename by hand
+#   ./make.sh dist    build the release and write dist/NAME-VERSION.zip, once the workbench's check
+#                     passes on the DLL with the bundled samples
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
@@ -17,10 +19,11 @@ export BUILD_DIR=$build
 jobs=$(nproc)
 wine="$root/tools/wine.sh $build/wineprefix"
 
+# Builds the Windows tree, or only the targets named.
 build_windows() {
   cmake -S "$root" -B "$build/mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DWINE_PREFIX="$build/wineprefix" >/dev/null
-  cmake --build "$build/mingw" -j "$jobs"
+  cmake --build "$build/mingw" -j "$jobs" ${1:+--target "$@"}
 }
 
 build_native() {
@@ -30,10 +33,14 @@ build_native() {
 }
 
 # Runs ctest in one tree; the Wine server is stopped afterwards without hiding ctest's status.
+# The summary names the tests that were skipped, with the reason they give.
 run_ctest() {
   local tree=$1 rc=0
-  ctest --test-dir "$tree" -j "$jobs" --timeout 300 --output-on-failure >"$tree/ctest.log" 2>&1 || rc=$?
+  rm -f "$tree/ctest.xml"
+  ctest --test-dir "$tree" -j "$jobs" --timeout 300 --output-on-failure \
+    --output-junit "$tree/ctest.xml" >"$tree/ctest.log" 2>&1 || rc=$?
   grep -E '^[0-9]+% tests passed|^The following tests FAILED|^\s+[0-9]+ - .*\(Failed|Timeout|Not Run' "$tree/ctest.log" || true
+  [ ! -f "$tree/ctest.xml" ] || python3 "$root/tools/ctest_skips.py" "$tree/ctest.xml" || true
   [ $rc -eq 0 ] || tail -n 60 "$tree/ctest.log"
   return $rc
 }
@@ -101,12 +108,30 @@ case "${1:-}" in
     $wine --stop
     exit $rc
     ;;
+  dist)
+    # The release: the DLL, its language files as the build places them, a read-me for the
+    # reader's users and SHA256SUMS (tools/dist.py); nothing is written unless the check passes.
+    build_windows plugin shipped_files workbench
+    bin="$build/mingw/bin"
+    values="$build/mingw/generated/profile.values"
+    rm -f "$root/dist/$(basename "$dll" .dll)-$(sed -n 's/^CONVERTER_VERSION=//p' "$values").zip"
+    $wine --start
+    rc=0
+    $wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
+    $wine --stop
+    if [ $rc -ne 0 ]; then
+      echo "make.sh dist: the workbench's check did not pass on $dll (exit $rc);" \
+        "no release written" >&2
+      exit 1
+    fi
+    python3 "$root/tools/dist.py" "$values" "$bin" "$root/dist" "$root"
+    ;;
   pictures)
     build_windows
     "$root/tools/render_pictures.sh" "$build"
     ;;
   *)
-    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden" >&2
+    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden|dist" >&2
     exit 2
     ;;
 esac

@@ -42,6 +42,14 @@ target_include_directories(plugin PRIVATE ${CMAKE_SOURCE_DIR} ${PROFILE_DIR})
 target_link_libraries(plugin PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plugin_core>")
 # The .def keeps the stdcall export undecorated; the fix-up is what it relies on.
 target_link_options(plugin PRIVATE -s -Wl,--enable-stdcall-fixup)
+# Two builds of one commit give the same bytes: no link time stamp (the PE header's and the export
+# directory's, which the checksum follows), and no build folder in what __FILE__ gives, for any
+# path the code is compiled from. tests/reproducible/ builds the DLL again elsewhere and compares.
+target_link_options(plugin PRIVATE -Wl,--no-insert-timestamp)
+foreach(code plugin_core plugin_pure)
+  target_compile_options(${code} PRIVATE -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
+                         -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+endforeach()
 
 # The reader's half, shared by the tests and the tools.
 add_library(standin_reader STATIC

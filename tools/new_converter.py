@@ -6,8 +6,9 @@
 DIR becomes a complete project: this tree's files, the profile (converter.cmake) filled in from the
 arguments (the build makes the sample documents and the format's fuzz seeds from it), the
 language files with the new identity line, the golden values of the tests for the new profile, a
-README title that names the new converter, and a fresh git repository. Bad arguments get a message
-and exit 2, and nothing is written.
+README of the new converter (this tree's guide kept as docs/AUTHORS-GUIDE.md), the pictures of its
+dialogs and reader window where this tree's build can render them, and a fresh git repository. Bad
+arguments get a message and exit 2, and nothing is written.
 """
 import datetime
 import os
@@ -16,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import textwrap
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 USAGE = "usage: ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]"
@@ -128,7 +130,18 @@ def new_profile(name, signature, mask, title):
         "CONVERTER_IDENTITY_LINE": title,
         "CONVERTER_FILE_DESCRIPTION": title,
         "CONVERTER_COMMENTS": "",
+        "CONVERTER_AUTHOR_ADDRESS": author_address(),
     }
+
+
+def author_address():
+    """Where the new converter's users write to its author: the address that git knows, if any
+    (./make.sh dist refuses to ship without one)."""
+    try:
+        done = subprocess.run(["git", "config", "user.email"], capture_output=True, text=True)
+    except OSError:
+        return ""
+    return done.stdout.strip() if done.returncode == 0 else ""
 
 
 def write_profile(path, profile):
@@ -206,15 +219,159 @@ def write_language_files(directory, profile):
         open(path, "wb").write(b"\r\n".join(lines))
 
 
-def write_readme_title(directory, profile):
-    path = os.path.join(directory, "README.md")
-    if not os.path.isfile(path):
+PICTURES = ("reader-en", "reader-ru", "options-en", "options-ru", "about-en", "about-ru",
+            "goto-en", "goto-ru")
+
+
+def keep_the_guide(directory, profile, old):
+    """The template's README becomes docs/AUTHORS-GUIDE.md, the guide for authors that the new
+    README points to; its links are made relative to docs/."""
+    readme = os.path.join(directory, "README.md")
+    if not os.path.isfile(readme):
         return
-    lines = open(path, encoding="utf-8").read().split("\n")
-    lines[0] = f"# {profile['CONVERTER_NAME']}: {profile['CONVERTER_TITLE']}"
-    lines.insert(1, "\nA converter plug-in for the Tarnivel reader, made from the converter template "
-                    "with `./make.sh new`. What follows is the template's guide.")
-    open(path, "w", encoding="utf-8").write("\n".join(lines))
+    text = open(readme, encoding="utf-8").read()
+
+    def relink(m):
+        target = m.group(1)
+        moved = target[len("docs/"):] if target.startswith("docs/") else "../" + target
+        return "](" + moved + ")"
+
+    text = re.sub(r"\]\((?!https?:|#|/)([^)]+)\)", relink, text)
+    note = "# Guide for authors of converters\n\n" + textwrap.fill(
+        f"`{profile['CONVERTER_NAME']}` was made with `./make.sh new` from a converter template, "
+        f"`{old['CONVERTER_NAME']}`, and this is that template's guide. It describes the template "
+        f"as it stood: where it names `{old['CONVERTER_NAME']}.dll`, its signature or its texts, "
+        "read this project's, which `converter.cmake` gives. The pictures show this project's "
+        "converter.", width=100, break_long_words=False, break_on_hyphens=False) + "\n\n"
+    os.makedirs(os.path.join(directory, "docs"), exist_ok=True)
+    open(os.path.join(directory, "docs", "AUTHORS-GUIDE.md"), "w", encoding="utf-8").write(
+        note + re.sub(r"^# ", "## The template: ", text, count=1))
+    os.remove(readme)
+
+
+def drop_template_pictures(directory):
+    """The template's pictures show the template's names; the new project's are rendered anew."""
+    for name in PICTURES:
+        path = os.path.join(directory, "docs", "pictures", name + ".png")
+        if os.path.isfile(path):
+            os.remove(path)
+
+
+def render_pictures(directory):
+    """Renders the new converter's dialogs and reader window into DIR/docs/pictures when this
+    tree's build has the rendering programs (and so the toolchain and Wine are there): the new DLL
+    and its shipped files are built in DIR/build/mingw, as DIR's ./make.sh builds them, and DIR's
+    headless Wine prefix is made; both stay for DIR's own builds and tests. The programs learn
+    everything from the DLL, so this tree's serve. True when every picture was made."""
+    tools = os.path.join(os.environ.get("BUILD_DIR") or os.path.join(ROOT, "build"), "mingw", "bin")
+    programs = [os.path.join(tools, p + ".exe") for p in ("render_dialogs", "render_reader")]
+    if not all(os.path.isfile(p) for p in programs) or shutil.which("cmake") is None:
+        return False
+    build = os.path.join(directory, "build")
+    steps = [
+        ["cmake", "-S", directory, "-B", os.path.join(build, "mingw"),
+         "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(directory, "cmake", "mingw-i686.cmake"),
+         "-DCMAKE_BUILD_TYPE=Release", "-DWINE_PREFIX=" + os.path.join(build, "wineprefix")],
+        ["cmake", "--build", os.path.join(build, "mingw"), "--target", "plugin", "shipped_files",
+         "-j", str(min(os.cpu_count() or 1, 8))],
+        [os.path.join(directory, "tools", "wine.sh"), os.path.join(build, "wineprefix"), "--boot"],
+    ]
+    print(f"rendering the pictures of the new converter (built for them in {build})")
+    for step in steps:
+        if subprocess.run(step, capture_output=True).returncode != 0:
+            print(f"make.sh new: the pictures were not rendered: {' '.join(step)} failed",
+                  file=sys.stderr)
+            drop_template_pictures(directory)
+            return False
+    for program in programs:
+        shutil.copy2(program, os.path.join(build, "mingw", "bin"))
+    done = subprocess.run([os.path.join(directory, "tools", "render_pictures.sh"), build],
+                          capture_output=True, text=True, errors="replace")
+    made = all(os.path.isfile(os.path.join(directory, "docs", "pictures", p + ".png"))
+               for p in PICTURES)
+    if done.returncode != 0 or not made:
+        print("make.sh new: the pictures were not rendered:\n" + done.stderr[-2000:],
+              file=sys.stderr)
+        drop_template_pictures(directory)
+        return False
+    return True
+
+
+def write_readme(directory, profile, pictures):
+    """The new project's README: what the converter is, and how to build, test, try and ship it."""
+    name, title = profile["CONVERTER_NAME"], profile["CONVERTER_TITLE"]
+    dll = name + ".dll"
+    sample = "sample" + profile["CONVERTER_FILE_MASK"].replace("*", "", 1).replace("*", "").replace(
+        "?", "x")
+    zip_name = f"dist/{name}-{profile['CONVERTER_VERSION']}.zip"
+    if pictures:
+        shown = ("| The reader window with the plug-in's menu open | Options |\n|---|---|\n"
+                 f"| ![{title} in the reader window](docs/pictures/reader-en.png) | "
+                 f"![Options](docs/pictures/options-en.png) |\n\n"
+                 "More of its dialogs, in English and in Russian, are in `docs/pictures/`;\n"
+                 "`./make.sh pictures` renders them again after a change.")
+    else:
+        shown = ("The pictures of its dialogs and of the reader window are not made yet: "
+                 "`./make.sh pictures` renders them into `docs/pictures/`.")
+    intro = textwrap.fill(
+        f"`{dll}` is a converter plug-in for the Tarnivel e-book reader, a 32-bit Windows program. "
+        f"It opens {profile['CONVERTER_FILE_TYPE']}: "
+        f"files named `{profile['CONVERTER_FILE_MASK']}` "
+        f"that begin with `{profile['CONVERTER_SIGNATURE']}`, converted into text for the reader. "
+        f"It adds the menu \"{profile['CONVERTER_MENU']}\" to the reader, "
+        "with an About and a Go-to command and an Options dialog, "
+        "and shows its texts in the reader's language through the files in `languages/`.",
+        width=100, break_long_words=False, break_on_hyphens=False)
+    text = f"""# {name}: {title}
+
+{intro}
+
+{shown}
+
+It was made from a converter template with `./make.sh new`. Everything that names it is said once,
+in `converter.cmake`. How to change its format, its texts, its options and its commands, and what
+each file does, is told in the guide for authors: [docs/AUTHORS-GUIDE.md](docs/AUTHORS-GUIDE.md).
+
+## Build and test
+
+On a Debian machine (as root, or with sudo), each command installs what is missing first:
+
+```sh
+./make.sh demo   # build, and run the workbench on the bundled sample
+./make.sh test   # build the Windows and the native trees and run every test
+```
+
+The DLL lands in `build/mingw/bin/{dll}`, beside the workbench (`workbench.exe`, a stand-in reader
+on the command line: `workbench check {dll}` validates every callback) and the reader window.
+
+## Try it in the reader window
+
+`reader.exe`, built beside the DLL, plays the reader for a person: it loads the plug-in, opens a
+document with it and runs its menu. Under Linux it needs Wine with a display; a prefix with Wine's
+default graphics driver is made once:
+
+```sh
+tools/wine.sh ~/.wine-reader --boot-display
+cd build/mingw/bin
+../../../tools/wine.sh ~/.wine-reader ./reader.exe {dll} samples/{sample}
+```
+
+Under Xvfb, where no window manager draws captions, run it in Wine's virtual desktop:
+`../../../tools/wine.sh ~/.wine-reader explorer /desktop=reader,1000x700 reader.exe {dll}`.
+
+## Ship it
+
+```sh
+./make.sh dist
+```
+
+builds the release, runs the workbench's `check` on the DLL with the bundled samples, and only if
+it passes writes `{zip_name}`: the DLL, the language files, a read-me for the reader's users and
+`SHA256SUMS`. Two builds of one commit give the same bytes. Before the first release, set
+the version and the address where users reach you (`CONVERTER_VERSION`,
+`CONVERTER_AUTHOR_ADDRESS`) in `converter.cmake`.
+"""
+    open(os.path.join(directory, "README.md"), "w", encoding="utf-8").write(text)
 
 
 def template_files():
@@ -288,14 +445,20 @@ def main(argv):
         if os.path.isfile(golden):
             write_golden_values(golden, profile)
         write_language_files(staging, profile)
-        write_readme_title(staging, profile)
-        git_init(staging, name)
+        keep_the_guide(staging, profile, old)
+        drop_template_pictures(staging)
+        write_readme(staging, profile, pictures=False)
         if os.path.isdir(directory):
             os.rmdir(directory)
         os.rename(staging, directory)
     except BaseException:
         shutil.rmtree(staging, ignore_errors=True)
         raise
+    # The project is complete without its pictures; they are rendered in place, where its build
+    # tree and prefix stay for later, and the README shows them when they are there.
+    if render_pictures(directory):
+        write_readme(directory, profile, pictures=True)
+    git_init(directory, name)
     print(f"made {directory}: {name}.dll converts {mask} documents that begin with '{signature}'")
     print(f"next: cd {directory} && ./make.sh test")
     return 0

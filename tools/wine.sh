@@ -4,8 +4,16 @@
 #   wine.sh PREFIX --boot              create the prefix once: null graphics driver, no crash dialog
 #   wine.sh PREFIX --boot-display      create a prefix for a person: Wine's default graphics driver
 #   wine.sh PREFIX --start | --stop    keep the prefix's server up for a run, then end it
+#   wine.sh --help                     this text
 # WINE_LOCALE picks the locale, and so the ANSI code page (C.UTF-8: 1252, ru_RU.UTF-8: 1251).
 set -eu
+
+# The usage is the comment above, read from this file.
+usage() { sed -n '2,/^# WINE_LOCALE/s/^# \{0,1\}//p' "$0"; }
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+  "") usage >&2; exit 2 ;;
+esac
 
 prefix=$1
 shift

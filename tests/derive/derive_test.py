@@ -2,19 +2,22 @@
 """Derives a converter from this tree with ./make.sh new, builds its DLL, and checks it with this
 tree's workbench: the new name and mask in the descriptor, the new signature claimed and this
 tree's refused, `check` passing on the derived samples, and nothing of this tree's format left in
-the DLL's bytes. Then a second format (second_rule/ beside this file: a text half as long as its
-body, the plain rule only) takes the place of the derived project's format folder, and with no
+the DLL's bytes. The new project speaks of itself: its README, its pictures and its release zip
+carry its own names. Then a second format (second_rule/ beside this file: a text half as long as
+its body, the plain rule only) takes the place of a derived project's format folder, and with no
 other file edited the derived project's whole test command passes and `check` passes on its DLL.
 
     derive_test.py ROOT WINE_SH PREFIX WORKBENCH TOOLCHAIN_FILE
 """
 import os
+import hashlib
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 ROOT, WINE_SH, PREFIX, WORKBENCH, TOOLCHAIN = sys.argv[1:6]
 
@@ -43,10 +46,23 @@ def words(text):
     return [w for w in re.findall(r"[A-Za-z0-9]+", text) if len(w) >= 3]
 
 
+def template_words():
+    """What names this tree's converter and its format, and nothing of the reader's."""
+    keys = ("CONVERTER_NAME", "CONVERTER_SIGNATURE", "CONVERTER_FILE_MASK")
+    return sorted({w.lower() for key in keys for w in words(TEMPLATE[key])})
+
+
 NAME = different(["qxzconv", "vyvconv"], TEMPLATE["CONVERTER_NAME"])
 SIGNATURE = different(["<<QXZ-doc>>", "<<VYV-text>>"], TEMPLATE["CONVERTER_SIGNATURE"])
 MASK = "*." + NAME[:3]
 TITLE = NAME[:3].upper() + " test converter"
+ADDRESS = NAME + "-author@example.org"
+# This tree's build, whose programs render the new converter's pictures.
+TEMPLATE_BUILD = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(WORKBENCH))))
+RENDERERS = [os.path.join(os.path.dirname(WORKBENCH), p + ".exe")
+             for p in ("render_dialogs", "render_reader")]
+PICTURES = ("reader-en", "reader-ru", "options-en", "options-ru", "about-en", "about-ru", "goto-en",
+            "goto-ru")
 
 
 def run(args, **kwargs):
@@ -57,11 +73,17 @@ def workbench(*args):
     return run([WINE_SH, PREFIX, WORKBENCH, *args])
 
 
-def derive(directory):
+def derive(directory, template_build):
+    """./make.sh new into `directory`, with this tree's build at `template_build` (where the
+    pictures are rendered from, if it has the programs). The author's address comes from git, as
+    on an author's machine."""
+    env = dict(os.environ, BUILD_DIR=template_build, GIT_CONFIG_COUNT="1",
+               GIT_CONFIG_KEY_0="user.email", GIT_CONFIG_VALUE_0=ADDRESS)
     made = run([os.path.join(ROOT, "make.sh"), "new", directory, "--name", NAME,
-                "--signature", SIGNATURE, "--mask", MASK, "--title", TITLE])
+                "--signature", SIGNATURE, "--mask", MASK, "--title", TITLE], env=env)
     if made.returncode != 0:
         raise AssertionError("make.sh new failed:\n" + made.stdout + made.stderr)
+    return made
 
 
 class Derivation(unittest.TestCase):
@@ -69,8 +91,10 @@ class Derivation(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="derive-")
         cls.project = os.path.join(cls.scratch, NAME)
-        derive(cls.project)
-        build = os.path.join(cls.project, "build", "dll")
+        cls.made = derive(cls.project, TEMPLATE_BUILD)
+        # The tree that make.sh new built for the pictures, as the project's make.sh builds it.
+        build = os.path.join(cls.project, "build", "mingw")
+        cls.build = build
         for step in (["cmake", "-S", cls.project, "-B", build, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
                       "-DCMAKE_BUILD_TYPE=Release"],
                      ["cmake", "--build", build, "--target", "plugin", "shipped_files", "-j", "4"]):
@@ -117,6 +141,63 @@ class Derivation(unittest.TestCase):
                     self.assertNotIn(form, data, f"{word.decode()} from {key}")
 
 
+    def read(self, *path):
+        with open(os.path.join(self.project, *path), encoding="utf-8") as f:
+            return f.read()
+
+    def test_readme_speaks_of_the_new_converter_and_points_to_the_guide(self):
+        readme = self.read("README.md")
+        self.assertTrue(readme.startswith(f"# {NAME}: {TITLE}\n"), readme[:200])
+        for text in (NAME + ".dll", MASK, SIGNATURE, "./make.sh test", "./make.sh dist",
+                     "reader.exe", "(docs/AUTHORS-GUIDE.md)"):
+            self.assertIn(text, readme)
+        for word in template_words():
+            self.assertNotIn(word, readme.lower())
+        guide = self.read("docs", "AUTHORS-GUIDE.md")
+        self.assertIn("./make.sh new", guide)
+        for target in re.findall(r"\]\((?!https?:)([^)#]+)\)", guide):
+            self.assertTrue(os.path.isfile(os.path.join(self.project, "docs", target)), target)
+
+    def test_pictures_show_the_new_converter(self):
+        if not all(os.path.isfile(p) for p in RENDERERS):
+            self.skipTest("this tree's build has no rendering programs")
+        for name in PICTURES:
+            with open(os.path.join(self.project, "docs", "pictures", name + ".png"), "rb") as f:
+                picture = f.read()
+            with open(os.path.join(ROOT, "docs", "pictures", name + ".png"), "rb") as f:
+                template = f.read()
+            # The reader's menu and the About dialog show the converter's title by the contract.
+            if name.startswith(("reader-", "about-")):
+                self.assertFalse(picture == template, f"{name}.png shows the template")
+        self.assertIn("](docs/pictures/reader-en.png)", self.read("README.md"))
+        status = run(["git", "-C", self.project, "status", "--porcelain"])
+        self.assertEqual(status.stdout, "", "the derivation left files out of its commit")
+
+    def test_release_carries_the_new_names(self):
+        out = os.path.join(self.scratch, "dist")
+        done = run([sys.executable, os.path.join(self.project, "tools", "dist.py"),
+                    os.path.join(self.build, "generated", "profile.values"),
+                    os.path.join(self.build, "bin"), out, self.project])
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        with open(os.path.join(self.build, "generated", "profile.values"), encoding="utf-8") as f:
+            version = re.search(r"^CONVERTER_VERSION=(.*)$", f.read(), re.M).group(1)
+        folder = f"{NAME}-{version}"
+        with zipfile.ZipFile(os.path.join(out, folder + ".zip")) as z:
+            names = z.namelist()
+            self.assertIn(f"{folder}/{NAME}.dll", names)
+            self.assertTrue(all(n.startswith(folder + "/") for n in names), names)
+            read_me = z.read(folder + "/README.txt").decode("ascii")
+            sums = z.read(folder + "/SHA256SUMS").decode("ascii").splitlines()
+            self.assertEqual(len(sums), len(names) - 1)
+            for line in sums:
+                digest, name = line.split("  ", 1)
+                self.assertEqual(hashlib.sha256(z.read(folder + "/" + name)).hexdigest(), digest)
+        for text in (NAME + ".dll", TITLE, MASK, ADDRESS):
+            self.assertIn(text, read_me)
+        for word in template_words():
+            self.assertNotIn(word, " ".join(names + [read_me]).lower())
+
+
 class SecondFormat(unittest.TestCase):
     """The format folder is the one place a new format changes."""
 
@@ -124,7 +205,8 @@ class SecondFormat(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="derive-format-")
         cls.project = os.path.join(cls.scratch, NAME)
-        derive(cls.project)
+        # No pictures for this one: a build of this tree without the rendering programs.
+        derive(cls.project, os.path.join(cls.scratch, "no-build"))
         format_dir = os.path.join(cls.project, "format")
         shutil.rmtree(format_dir)
         shutil.copytree(os.path.join(os.path.dirname(os.path.abspath(__file__)), "second_rule"),

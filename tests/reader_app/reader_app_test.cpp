@@ -50,6 +50,9 @@ struct Expected {
   std::string long_text;
 };
 
+// Cyrillic letters in code page 1251, which other code pages read as other letters.
+const char kCyrillicLetters[] = "\xCF\xF0\xE8\xE2\xE5\xF2";
+
 const char kForeignDocument[] = "Plain text, in no plug-in's format.\r\n";
 
 // A text as the view shows it: each NUL as a blank, every other byte in its place.
@@ -638,6 +641,34 @@ TEST_F(ReaderWindowTest, BadDocumentsAreShownAsSuchAndNothingIsLost) {
     EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.name;
     DestroyWindow(window_);
   }
+}
+
+std::wstring Widened(const std::string& text, UINT code_page) {
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(MultiByteToWideChar(code_page, 0, text.data(), size, NULL, 0), L'\0');
+  MultiByteToWideChar(code_page, 0, text.data(), size, &wide[0], static_cast<int>(wide.size()));
+  return wide;
+}
+
+// The view reads the text in the code page that the text code names, not in the system's: the
+// tests run where the system's is another (code page 1252 under the C locale), so the letters
+// that the two read differently show which one the view took. The test plug-in "answers" hands
+// the body back as it stands, so the letters reach the view whatever the format's rule.
+TEST_F(ReaderWindowTest, ViewReadsTheTextInItsTextCodesCodePage) {
+  const UINT code_page = static_cast<UINT>(Plugin().detected_code);
+  const std::string body = std::string("Letters: ") + kCyrillicLetters;
+  const std::wstring expected = Widened(body, code_page);
+  ASSERT_NE(expected, Widened(body, CP_ACP)) << "the system reads them alike";
+  ScratchDirectory scratch;
+  DialogRun run = Start(BesideTests("broken_answers.dll"),
+                        scratch.Write("letters.doc", std::string(CONVERTER_SIGNATURE) + body));
+  ASSERT_FALSE(run.opened) << MessageText(run);
+  EXPECT_TRUE(Has(Status(0), "text code " + std::to_string(code_page))) << Status(0);
+  HWND view = GetDlgItem(window_, IDC_VIEW);
+  std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(view)) + 1, L'\0');
+  shown.resize(
+      static_cast<size_t>(GetWindowTextW(view, &shown[0], static_cast<int>(shown.size()))));
+  EXPECT_TRUE(shown == expected) << "the view shows other letters than code page " << code_page;
 }
 
 // A plug-in chosen from the File menu that does not load: the message, and the plug-in before it

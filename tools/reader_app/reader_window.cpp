@@ -37,11 +37,15 @@ const UINT kMaxTypedTabWidth = 99;
 // Everything one window holds, made with the window and deleted with it.
 struct ReaderWindow {
   ReaderWindow(HWND w, const ReaderStart& s) : window(w), start(s) {}
-  ~ReaderWindow() { UnloadPluginCopy(&reader, &plugin_copy); }
+  ~ReaderWindow() {
+    UnloadPluginCopy(&reader, &plugin_copy);
+    if (view_font != NULL) DeleteObject(view_font);
+  }
   ReaderWindow(const ReaderWindow&) = delete;
   ReaderWindow& operator=(const ReaderWindow&) = delete;
   HWND window;
   HWND view = NULL;
+  HFONT view_font = NULL;  // fixed-pitch, with the letters of every code page the view shows
   HWND status = NULL;
   ReaderStart start;
   StandInReader reader;  // the plug-in, and the reader's half of its descriptor
@@ -107,19 +111,27 @@ void RebuildPluginMenu(ReaderWindow& r) {
   DrawMenuBar(r.window);
 }
 
-// The text as the view shows it, by its length: an edit control would end it at its first NUL, so
-// each NUL is shown as a blank, as a reader shows it, and every byte behind it keeps its place.
-std::string ViewableText(std::string text) {
-  for (char& c : text) {
-    if (c == '\0') c = ' ';
+// The view shows the text in the code page that its text code names (the stand-in reader's codes
+// are code page numbers), whatever the system's own code page is; a code that names none gives the
+// system's. The view is a Unicode control, so the letters reach it as they were read. It shows the
+// text by its length: an edit control would end it at its first NUL, so each NUL is shown as a
+// blank, as a reader shows it, and every character behind it keeps its place.
+void ShowText(HWND view, const std::string& text, int32_t text_code) {
+  const UINT code_page =
+      text_code > 0 && IsValidCodePage(static_cast<UINT>(text_code)) ? text_code : CP_ACP;
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(MultiByteToWideChar(code_page, 0, text.data(), size, NULL, 0), L'\0');
+  MultiByteToWideChar(code_page, 0, text.data(), size, &wide[0], static_cast<int>(wide.size()));
+  for (wchar_t& c : wide) {
+    if (c == L'\0') c = L' ';
   }
-  return text;
+  SetWindowTextW(view, wide.c_str());
 }
 
 void ConvertAndShow(ReaderWindow& r) {
   ShownDocument shown = ConvertDocument(&r.reader, r.document, r.tab_width, r.positions);
   r.positions = shown.positions;
-  SetWindowTextA(r.view, ViewableText(shown.conversion.text).c_str());
+  ShowText(r.view, shown.conversion.text, shown.text_code);
   SetStatus(r, kDocumentPart, DocumentStatus(FileNameOf(r.document_path), shown));
 }
 
@@ -375,14 +387,18 @@ void OnLoadStartFiles(ReaderWindow& r) {
 // limit on the text's length.
 LRESULT OnCreate(ReaderWindow& r) {
   const HINSTANCE instance = GetModuleHandleA(NULL);
-  r.view = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "",
+  r.view = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"",
                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                                ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
                            0, 0, 0, 0, r.window, reinterpret_cast<HMENU>(IDC_VIEW), instance, NULL);
   r.status = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
                              0, 0, r.window, reinterpret_cast<HMENU>(IDC_STATUS), instance, NULL);
   if (r.view == NULL || r.status == NULL) return -1;
-  SendMessageA(r.view, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), 0);
+  r.view_font =
+      CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+  HGDIOBJ font = r.view_font != NULL ? r.view_font : GetStockObject(ANSI_FIXED_FONT);
+  SendMessageA(r.view, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   SendMessageA(r.view, EM_SETLIMITTEXT, 0, 0);
   r.reader.language_dir = r.start.language_dir;
   r.languages = ListLanguages(r.start.language_dir);
