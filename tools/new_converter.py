@@ -329,8 +329,9 @@ def write_readme(directory, profile, pictures):
 {shown}
 
 It was made from a converter template with `./make.sh new`. Everything that names it is said once,
-in `converter.cmake`. How to change its format, its texts, its options and its commands, and what
-each file does, is told in the guide for authors: [docs/AUTHORS-GUIDE.md](docs/AUTHORS-GUIDE.md).
+in `converter.cmake`; its format is the folder `format/` (the rule, its examples, its samples). How
+to change its format, its texts, its options and its commands, and what each file does, is told in
+the guide for authors: [docs/AUTHORS-GUIDE.md](docs/AUTHORS-GUIDE.md).
 
 ## Build and test
 
