@@ -5,8 +5,8 @@
 #   fast_rule.cpp  fast code of the same rule (optional: without it the converter uses the plain
 #                  rule)
 #   rule_test.cpp  the format's own unit tests (optional), beside the generic ones
-#   fuzz.dict      words of the format for the fuzzer (optional), with @CONVERTER_SIGNATURE_DICT@
-#                  where the signature goes
+#   fuzz.dict      words of the format for the fuzzer (optional), added to the ones that the
+#                  build makes from the examples
 #   samples/       the bodies of the sample documents, which the build writes behind the signature
 set(FORMAT_DIR ${CMAKE_SOURCE_DIR}/format)
 set(FORMAT_SOURCES ${FORMAT_DIR}/rule.cpp)
