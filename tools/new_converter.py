@@ -432,6 +432,7 @@ def main(argv):
         print(f"make.sh new: {e}", file=sys.stderr)
         return 2
 
+    old = read_profile(os.path.join(ROOT, "converter.cmake"))
     profile = new_profile(name, signature, mask, title)
     # Everything is made in a directory beside DIR and moved into place once complete.
     parent = os.path.dirname(os.path.abspath(directory))

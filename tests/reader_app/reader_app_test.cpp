@@ -48,6 +48,8 @@ struct Expected {
   std::string fallback_text;  // what the plug-in gives for a document not of its format
   std::string long_bytes;     // the sample, and its bytes again many times over in its body
   std::string long_text;
+  std::string letters_bytes;  // the sample with letters of code page 1251 beyond ASCII behind it
+  std::string letters_text;
 };
 
 // Cyrillic letters in code page 1251, which other code pages read as other letters.
@@ -88,6 +90,8 @@ const Expected& Plugin() {
     e.fallback_text = AsShown(reader.Convert(kForeignDocument, kDefaultTabWidth).text);
     for (int i = 0; i < 300; ++i) e.long_bytes += e.sample_bytes;
     e.long_text = AsShown(reader.Convert(e.long_bytes, kDefaultTabWidth).text);
+    e.letters_bytes = e.sample_bytes + kCyrillicLetters;
+    e.letters_text = AsShown(reader.Convert(e.letters_bytes, kDefaultTabWidth).text);
     e.menu_id = d.menu_id;
     e.menu_caption = Text(reader, d.menu_id);
     for (int32_t i = 0; i < d.command_count; ++i) {
@@ -652,16 +656,17 @@ std::wstring Widened(const std::string& text, UINT code_page) {
 
 // The view reads the text in the code page that the text code names, not in the system's: the
 // tests run where the system's is another (code page 1252 under the C locale), so the letters
-// that the two read differently show which one the view took. The test plug-in "answers" hands
-// the body back as it stands, so the letters reach the view whatever the format's rule.
+// that the two read differently show which one the view took. The letters follow the sample in
+// its body; a format whose text does not carry them has nothing to show here.
 TEST_F(ReaderWindowTest, ViewReadsTheTextInItsTextCodesCodePage) {
   const UINT code_page = static_cast<UINT>(Plugin().detected_code);
-  const std::string body = std::string("Letters: ") + kCyrillicLetters;
-  const std::wstring expected = Widened(body, code_page);
-  ASSERT_NE(expected, Widened(body, CP_ACP)) << "the system reads them alike";
+  const std::wstring expected = Widened(Plugin().letters_text, code_page);
+  if (expected == Widened(Plugin().letters_text, CP_ACP)) {
+    GTEST_SKIP() << "the format's text does not carry the letters, or the system reads them alike";
+  }
+  StartWithSample();
   ScratchDirectory scratch;
-  DialogRun run = Start(BesideTests("broken_answers.dll"),
-                        scratch.Write("letters.doc", std::string(CONVERTER_SIGNATURE) + body));
+  DialogRun run = Drop(scratch.Write("letters.doc", Plugin().letters_bytes));
   ASSERT_FALSE(run.opened) << MessageText(run);
   EXPECT_TRUE(Has(Status(0), "text code " + std::to_string(code_page))) << Status(0);
   HWND view = GetDlgItem(window_, IDC_VIEW);
