@@ -1,6 +1,8 @@
 // Measures the plug-in's convert callback on the format's kinds of 64 MiB document against the
-// least work any converter must do, and against a plain byte-by-byte conversion, in one process
-// under the same allocator. Prints the best of several rounds of each and the ratios.
+// least work any converter must do (a copy), against the floor of a converter that reckons the
+// text's length first (that pass alone, and the copy), and against a plain byte-by-byte
+// conversion, in one process under the same allocator. Prints the best of several rounds of each
+// and the ratios.
 //   convert_bench [PLUGIN]   (default: the plug-in built beside the program)
 #include <stdio.h>
 #include <string.h>
@@ -44,6 +46,9 @@ struct Method {
   double best;
 };
 
+// What a method that makes no block gives when it ran well.
+static char no_block;
+
 // Times one run of `method` and keeps the best; the block is released after the clock has
 // stopped. False when the run failed.
 static bool TimeOnce(Method& method) {
@@ -51,7 +56,7 @@ static bool TimeOnce(Method& method) {
   void* block = method.run();
   double seconds = Now() - start;
   if (block == NULL) return false;
-  GlobalFree(block);
+  if (block != &no_block) GlobalFree(block);
   if (seconds < method.best) method.best = seconds;
   return true;
 }
@@ -111,6 +116,15 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
          return block;
        },
        1e9},
+      // The converter's first pass alone: the text's length. With the copy it is the least that
+      // a converter that reckons the length before it allocates must do.
+      {"length",
+       [&]() -> void* {
+         uint32_t length = 0;
+         return kConverterRule.text_length(body, body_length, tab_width, &length) ? &no_block
+                                                                                  : NULL;
+       },
+       1e9},
       {"memcpy of the document",
        [&]() -> void* {
          uint8_t* block = NewBlock(doc_length);
@@ -132,11 +146,14 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
     for (Method& m : methods) ok = ok && TimeOnce(m);
   }
   if (!ok) return false;
-  const double copy_s = methods[1].best;
-  printf("| %-66s | %5.0f | %6.1f | %6.1f | %6.1f | %6.1f | %11.2f | %11.2f | %11.2f |\n",
-         kind.name.c_str(), text_length / 1048576.0, methods[0].best * 1e3, copy_s * 1e3,
-         methods[2].best * 1e3, methods[3].best * 1e3, methods[0].best / copy_s,
-         methods[0].best / methods[2].best, methods[3].best / copy_s);
+  const double conv_s = methods[0].best, copy_s = methods[1].best;
+  const double floor_s = methods[2].best + copy_s;
+  printf(
+      "| %-66s | %5.0f | %6.1f | %6.1f | %6.1f | %6.1f | %6.1f | %6.1f | %9.2f | %10.2f | %10.2f "
+      "|\n",
+      kind.name.c_str(), text_length / 1048576.0, conv_s * 1e3, copy_s * 1e3, methods[2].best * 1e3,
+      floor_s * 1e3, methods[3].best * 1e3, methods[4].best * 1e3, conv_s / copy_s,
+      conv_s / floor_s, methods[4].best / copy_s);
   fflush(stdout);
   return true;
 }
@@ -154,11 +171,12 @@ int main(int argc, char** argv) {
       "64 MiB bodies, best of %d rounds, each run into a fresh GlobalAlloc block; times in "
       "ms\n",
       kRounds);
-  printf("| %-66s | %5s | %6s | %6s | %6s | %6s | %11s | %11s | %11s |\n", "document", "MiB",
-         "conv", "copy", "memcpy", "plain", "conv/copy", "conv/memcpy", "plain/copy");
+  printf("| %-66s | %5s | %6s | %6s | %6s | %6s | %6s | %6s | %9s | %10s | %10s |\n", "document",
+         "MiB", "conv", "copy", "length", "floor", "memcpy", "plain", "conv/copy", "conv/floor",
+         "plain/copy");
   printf(
-      "|%s|-------|--------|--------|--------|--------|-------------|-------------|-------------|"
-      "\n",
+      "|%s|-------|--------|--------|--------|--------|--------|--------|-----------|------------|"
+      "------------|\n",
       std::string(68, '-').c_str());
   for (const DocumentKind& kind : DocumentKinds()) {
     if (!MeasureKind(kind, reader.descriptor()->convert, reader)) {
