@@ -100,10 +100,10 @@ const BadInput kBadInputs[] = {
     // texts and lng-check say the same of an empty language name.
     {"TextsLanguageNameEmpty",
      {"texts", "@plugin", "--lang-dir", "@.", "--lang", ""},
-     "--lang needs a language name"},
+     "--lang needs a value, not an empty text"},
     {"LanguageNameEmpty",
      {"lng-check", "@plugin", "@sample.doc", "--lang", ""},
-     "--lang needs a language name"},
+     "--lang needs a value, not an empty text"},
     {"PressUnknown", {"options", "@plugin", "--press", "maybe"}, "--press takes ok or cancel"},
     {"DialogOfDllWithoutEntry",
      {"goto", "@no_entry", "--press", "ok"},

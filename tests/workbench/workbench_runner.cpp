@@ -65,7 +65,7 @@ std::string ReadFileBytes(const std::string& path) {
   FileGuard file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, NULL));
   if (file.get() == INVALID_HANDLE_VALUE) return "";
-  return ReadWholeFile(file.get());
+  return ReadFromStart(file.get());
 }
 
 std::vector<std::string> SampleNames(const std::string& mask) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "plugin/descriptor.h"
+#include "tools/shared/memory_access.h"
 
 struct DetectCall {
   std::string text;
@@ -112,9 +113,5 @@ const unsigned char kFreshBlockFill = 0xCD;
 
 // The full path of a file that lies beside the running program.
 std::string PathBesideProgram(const char* file_name);
-
-// Whether `size` bytes from `address` are committed memory, not a guard page, whose protection is
-// one of `protections` (PAGE_* values or'ed together).
-bool HasAccess(const void* address, size_t size, DWORD protections);
 
 #endif

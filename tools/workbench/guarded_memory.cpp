@@ -7,10 +7,9 @@
 #include <map>
 
 #include "tools/reader/import_patch.h"
+#include "tools/shared/guarded_region.h"
 
 namespace {
-
-const size_t kPage = 4096;
 
 struct GuardedBlock {
   uint8_t* base;  // what VirtualAlloc gave
@@ -20,22 +19,10 @@ struct GuardedBlock {
 // Live guarded blocks by their address; the plug-in is called on one thread only.
 std::map<const uint8_t*, GuardedBlock> live_blocks;
 
-uint8_t* Reserve(size_t size, uint8_t** base) {
-  if (size > 0x40000000u) return NULL;  // as an exhausted allocator would refuse it
-  size_t pages = (size + kPage - 1) / kPage;
-  if (pages == 0) pages = 1;
-  *base = static_cast<uint8_t*>(
-      VirtualAlloc(NULL, (pages + 1) * kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-  if (*base == NULL) return NULL;
-  DWORD old = 0;
-  VirtualProtect(*base + pages * kPage, kPage, PAGE_NOACCESS, &old);
-  return *base + pages * kPage - size;
-}
-
 HGLOBAL WINAPI GuardedAlloc(UINT flags, SIZE_T size) {
   if ((flags & GMEM_MOVEABLE) != 0) return GlobalAlloc(flags, size);
   uint8_t* base = NULL;
-  uint8_t* block = Reserve(size, &base);
+  uint8_t* block = ReserveBeforeGuardPage(size, &base);
   if (block == NULL) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return NULL;
@@ -113,15 +100,3 @@ bool IsInGuardedBlock(const void* address, size_t size) {
 void ReleaseBlock(void* block) { GuardedFree(block); }
 
 size_t LiveGuardedBlocks() { return live_blocks.size(); }
-
-uint8_t* AllocateGuardedRegion(size_t size) {
-  uint8_t* base = NULL;
-  return Reserve(size, &base);
-}
-
-void ReleaseGuardedRegion(uint8_t* region) {
-  if (region == NULL) return;
-  MEMORY_BASIC_INFORMATION info;
-  VirtualQuery(region, &info, sizeof(info));
-  VirtualFree(info.AllocationBase, 0, MEM_RELEASE);
-}

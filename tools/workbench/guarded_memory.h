@@ -8,6 +8,8 @@
 #include <stdint.h>
 #include <windows.h>
 
+#include "tools/shared/guarded_region.h"
+
 // Points `module`'s imports of GlobalAlloc, GlobalFree, GlobalSize, GlobalLock, GlobalUnlock and
 // GlobalReAlloc at the guarded allocator. Gives the number of import slots replaced.
 int GuardModuleAllocations(HMODULE module);
@@ -24,10 +26,5 @@ void ReleaseBlock(void* block);
 
 // The number of guarded blocks that have not been released.
 size_t LiveGuardedBlocks();
-
-// A region of `size` readable bytes that ends right before an untouchable page, for handing
-// inputs to the plug-in: a read past them stops it. Released with ReleaseGuardedRegion.
-uint8_t* AllocateGuardedRegion(size_t size);
-void ReleaseGuardedRegion(uint8_t* region);
 
 #endif

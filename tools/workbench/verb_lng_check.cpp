@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "tools/shared/files.h"
 #include "tools/workbench/console_text.h"
-#include "tools/workbench/files.h"
 #include "tools/workbench/label_fit.h"
 #include "tools/workbench/language_check.h"
-#include "tools/workbench/language_files.h"
+#include "tools/workbench/language_match.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
 #include "tools/workbench/verbs.h"
@@ -97,7 +97,7 @@ void CheckDirectory(const std::string& dir, Run* run) {
   std::string winner =
       run->language.empty() ? "" : MatchingLanguageFile(dir, run->identity, run->language);
   for (const std::string& name : names) {
-    std::string path = JoinPath(dir, name);
+    std::string path = PathInDirectory(dir, name);
     LanguageFileReport report = CheckOneFile(path, run);
     if (!report.serves || run->language.empty() || name == winner) continue;
     Print(path,
@@ -119,9 +119,6 @@ void CheckDirectory(const std::string& dir, Run* run) {
 int RunLanguageCheck(const Arguments& arguments) {
   const std::string& path = arguments.positional[1];
   Run run = {NULL, "", arguments.Value("--lang"), {}};
-  if (arguments.Has("--lang") && run.language.empty()) {
-    return ReportBadInput(arguments, "--lang needs a language name");
-  }
   bool directory = IsDirectory(path);
   if (!directory && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return ReportBadInput(arguments, "no such file or directory: " + path);

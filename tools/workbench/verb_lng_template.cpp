@@ -2,7 +2,7 @@
 #include <stdio.h>
 
 #include "lang/language_header.h"
-#include "tools/workbench/files.h"
+#include "tools/shared/files.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
 #include "tools/workbench/text_ids.h"

@@ -1,10 +1,8 @@
 // Reading and writing whole files.
-#include "tools/workbench/files.h"
-
-#include <windows.h>
+#include "tools/shared/files.h"
 
 #include "base/guards.h"
-#include "tools/workbench/console_text.h"
+#include "tools/shared/system_message.h"
 
 // Read in pieces up to the limit: a device such as /dev/zero has no size to ask for.
 bool ReadWholeFile(const std::string& path, uint32_t limit, std::string* bytes,
@@ -55,9 +53,57 @@ bool IsDirectory(const std::string& path) {
 }
 
 // A directory named with forward slashes keeps them, so a printed path has one kind.
-std::string JoinPath(const std::string& dir, const std::string& name) {
+std::string PathInDirectory(const std::string& dir, const std::string& name) {
   size_t last = dir.find_last_of("\\/");
   bool forward = last != std::string::npos && dir[last] == '/';
   if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) return dir + name;
   return dir + (forward ? "/" : "\\") + name;
+}
+
+std::string ReadFromStart(HANDLE file) {
+  std::string text;
+  SetFilePointer(file, 0, NULL, FILE_BEGIN);
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &got, NULL) && got > 0) text.append(buffer, got);
+  return text;
+}
+
+std::vector<std::string> LanguageFileNames(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  SearchGuard search(FindFirstFileA(PathInDirectory(dir, "*.lng").c_str(), &found));
+  if (search.get() == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.cFileName);
+  } while (FindNextFileA(search.get(), &found));
+  return names;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  char full[MAX_PATH * 4];
+  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, NULL);
+  return length > 0 && length < sizeof full ? std::string(full, length) : path;
+}
+
+// The system reads a device's name in the last part of a path, before any extension and without
+// trailing spaces, in any case: "aux", "Com1.txt", "dir\\nul .lng".
+std::string DeviceNameProblem(const std::string& path) {
+  if (path.compare(0, 4, "\\\\.\\") == 0 || path.compare(0, 4, "//./") == 0) {
+    return "names a device, not a file";
+  }
+  size_t slash = path.find_last_of("\\/");
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() >= 2 && name[1] == ':' && slash == std::string::npos) name.erase(0, 2);
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  bool device = false;
+  for (const char* d : kDevices) device = device || name == d;
+  if (name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) &&
+      name[3] >= '1' && name[3] <= '9') {
+    device = true;
+  }
+  return device ? "names the device " + name + ", not a file" : "";
 }
