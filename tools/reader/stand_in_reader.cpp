@@ -121,13 +121,31 @@ HGLOBAL WINAPI StandInReader::PluginGlobalAlloc(UINT flags, SIZE_T size) {
   return block;
 }
 
+bool StandInReader::TakesText(const char* function, const char* text, int32_t length,
+                              char* destination) {
+  std::string problem;
+  if (length < 0) {
+    problem = "a negative length, " + std::to_string(length);
+  } else if (length > 0 && !IsReadable(text, static_cast<size_t>(length))) {
+    problem = std::to_string(length) + " bytes that cannot be read";
+  } else if (destination != NULL && length > 0 &&
+             !IsWritable(destination, static_cast<size_t>(length))) {
+    problem = "a destination of " + std::to_string(length) + " bytes that cannot be written";
+  }
+  if (problem.empty()) return true;
+  misused_calls.push_back(std::string(function) + " was given " + problem);
+  return false;
+}
+
 int32_t WINAPI StandInReader::HostDetectCode(const char* text, int32_t length) {
+  if (!current_->TakesText("HostDetectCode", text, length, NULL)) return -1;
   current_->detect_calls.push_back(DetectCall{current_->RecordedText(text, length)});
   return current_->detected_code;
 }
 
 int32_t WINAPI StandInReader::HostRecode(const char* source, int32_t length, char* destination,
                                          int32_t code) {
+  if (!current_->TakesText("HostRecode", source, length, destination)) return -1;
   current_->recode_calls.push_back(
       RecodeCall{current_->RecordedText(source, length), code, source == destination});
   return current_->recode_result >= 0 ? current_->recode_result : length;

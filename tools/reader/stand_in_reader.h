@@ -89,6 +89,9 @@ class StandInReader {
   bool fill_fresh_blocks = true;
   std::vector<DetectCall> detect_calls;
   std::vector<RecodeCall> recode_calls;
+  // Calls of the reader's functions with a length or an address they cannot take, each said as a
+  // finding against the plug-in; such a call does nothing and answers -1.
+  std::vector<std::string> misused_calls;
 
  private:
   static HGLOBAL WINAPI PluginGlobalAlloc(UINT flags, SIZE_T size);
@@ -97,6 +100,9 @@ class StandInReader {
                                    int32_t code);
   static StandInReader* current_;
   std::string RecordedText(const char* text, int32_t length) const;
+  // Whether `length` bytes at `text` (and at `destination`, when given, writable) can be taken;
+  // otherwise the call is recorded in misused_calls.
+  bool TakesText(const char* function, const char* text, int32_t length, char* destination);
 
   HMODULE module_ = NULL;
   PluginEntryFunction entry_ = NULL;

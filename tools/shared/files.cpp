@@ -75,7 +75,11 @@ std::vector<std::string> LanguageFileNames(const std::string& dir) {
   SearchGuard search(FindFirstFileA(PathInDirectory(dir, "*.lng").c_str(), &found));
   if (search.get() == INVALID_HANDLE_VALUE) return names;
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.cFileName);
+    // A file named after a device (aux.lng) opens the device, whose reading may never end.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        DeviceNameProblem(found.cFileName).empty()) {
+      names.push_back(found.cFileName);
+    }
   } while (FindNextFileA(search.get(), &found));
   return names;
 }
@@ -106,4 +110,21 @@ std::string DeviceNameProblem(const std::string& path) {
     device = true;
   }
   return device ? "names the device " + name + ", not a file" : "";
+}
+
+static bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+  FileGuard file(CreateFileA(path.c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
+  return file.get() != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file.get(), info);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::string full_a = AbsolutePath(a), full_b = AbsolutePath(b);
+  if (lstrcmpiA(full_a.c_str(), full_b.c_str()) == 0) return true;
+  BY_HANDLE_FILE_INFORMATION info_a, info_b;
+  return FileIdentity(full_a, &info_a) && FileIdentity(full_b, &info_b) &&
+         info_a.dwVolumeSerialNumber == info_b.dwVolumeSerialNumber &&
+         info_a.nFileIndexHigh == info_b.nFileIndexHigh &&
+         info_a.nFileIndexLow == info_b.nFileIndexLow;
 }

@@ -32,11 +32,15 @@ std::string AbsolutePath(const std::string& path);
 // a tool must not open: reading one may never end.
 std::string DeviceNameProblem(const std::string& path);
 
+// Whether the two paths name one file: the same absolute path (in any case), or, when both
+// exist, the same file of the same volume (a link, a short name).
+bool SameFile(const std::string& a, const std::string& b);
+
 // Everything an open file holds, read from its beginning (a capture file of a child's output).
 std::string ReadFromStart(HANDLE file);
 
 // The names of the files that "DIR\*.lng" yields, in the order that the directory search gives
-// (the order in which the plug-in's own search meets them).
+// (the order in which the plug-in's own search meets them); names of devices are left out.
 std::vector<std::string> LanguageFileNames(const std::string& dir);
 
 #endif

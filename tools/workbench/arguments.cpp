@@ -1,6 +1,8 @@
 // Parsing the command line against a verb's declaration.
 #include "tools/workbench/arguments.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -120,6 +122,27 @@ bool MakePathsAbsolute(Arguments* arguments, std::string* error) {
     *path = AbsolutePath(*path);
   }
   return true;
+}
+
+bool OutIsNoInput(const Arguments& arguments, size_t inputs) {
+  if (!arguments.Has("--out")) return true;
+  const std::string out = arguments.Value("--out");
+  for (size_t i = 0; i < inputs && i < arguments.positional.size(); ++i) {
+    if (SameFile(out, arguments.positional[i])) {
+      ReportBadInput(arguments, "--out " + out + " names " +
+                                    (i == 0 ? "the plug-in" : "the document") +
+                                    "; nothing is written");
+      return false;
+    }
+  }
+  return true;
+}
+
+void WriteOutputBytes(const char* bytes, size_t size) {
+  fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+  fwrite(bytes, 1, size, stdout);
+  fflush(stdout);
 }
 
 int ReportBadInput(const Arguments& arguments, const std::string& message) {

@@ -49,6 +49,14 @@ bool ParseUnsigned(const std::string& text, uint32_t* value);
 // changes none of them. False, with `error` saying why, when one names a device or is too long.
 bool MakePathsAbsolute(Arguments* arguments, std::string* error);
 
+// Checks that --out names none of the first `inputs` positional arguments (the plug-in, the
+// document): writing it would destroy what the run reads. False, with the message printed.
+bool OutIsNoInput(const Arguments& arguments, size_t inputs);
+
+// Writes `size` bytes to standard output exactly as they are, whatever mode the plug-in set on
+// the C runtime's streams that it shares with the workbench.
+void WriteOutputBytes(const char* bytes, size_t size);
+
 // Prints "workbench VERB: message" on standard error and gives the exit code for bad input, 2.
 int ReportBadInput(const Arguments& arguments, const std::string& message);
 

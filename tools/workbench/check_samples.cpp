@@ -41,6 +41,11 @@ bool FindSamples(const Arguments& arguments, const PluginDescriptor& d, CheckCon
     names.erase(std::unique(names.begin(), names.end()), names.end());
     for (const std::string& name : names) paths.push_back(PathInDirectory(dir, name));
     c->no_sample = "no sample of " + mask + " in " + dir;
+    // A directory named for its samples that holds none is a slip of the user's, not a pass.
+    if (names.empty() && arguments.Has("--samples")) {
+      ReportBadInput(arguments, "--samples " + dir + " holds no file of " + mask);
+      return false;
+    }
   }
   for (const std::string& path : paths) {
     Input sample = {"the sample " + path.substr(path.find_last_of("\\/") + 1), ""};

@@ -27,15 +27,22 @@ std::string Shown(const std::string& text) {
   return shown + "\"";
 }
 
+// The plug-in's texts and the paths are in the ANSI code page: each character goes out as the
+// UTF-16 code unit it stands for.
 std::string Json(const std::string& text) {
+  std::wstring wide(text.size() + 1, L'\0');
+  int n = text.empty() ? 0
+                       : MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                             &wide[0], static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
   std::string json = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
+  for (wchar_t c : wide) {
+    if (c == L'"' || c == L'\\') {
       json += '\\';
       json += static_cast<char>(c);
     } else if (c < 32 || c >= 127) {
       char escape[8];
-      snprintf(escape, sizeof(escape), "\\u%04x", c);
+      snprintf(escape, sizeof(escape), "\\u%04x", static_cast<unsigned>(c));
       json += escape;
     } else {
       json += static_cast<char>(c);

@@ -17,7 +17,7 @@ ConverterAnswer CallConverter(const PluginDescriptor& d, const std::string& byte
                             tab_width, 0);
   ReleaseGuardedRegion(data);
   answer.text_stored = answer.text != unset;
-  if (answer.text_stored && answer.text != NULL) answer.block_size = GuardedBlockSize(answer.text);
+  if (answer.text_stored && answer.text != NULL) answer.block_size = FixedBlockSize(answer.text);
   return answer;
 }
 

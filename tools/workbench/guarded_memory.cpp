@@ -8,6 +8,7 @@
 
 #include "tools/reader/import_patch.h"
 #include "tools/shared/guarded_region.h"
+#include "tools/shared/memory_access.h"
 
 namespace {
 
@@ -59,6 +60,17 @@ BOOL WINAPI GuardedUnlock(HGLOBAL handle) {
 HGLOBAL WINAPI GuardedReAlloc(HGLOBAL handle, SIZE_T size, UINT flags) {
   auto found = live_blocks.find(static_cast<const uint8_t*>(handle));
   if (found == live_blocks.end()) return GlobalReAlloc(handle, size, flags);
+  if ((flags & GMEM_MODIFY) != 0) return handle;
+  // Without GMEM_MOVEABLE the system keeps a fixed block where it is or fails: a smaller size is
+  // kept in place; a larger one cannot grow into the guard page.
+  if ((flags & GMEM_MOVEABLE) == 0) {
+    if (size > found->second.size) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return NULL;
+    }
+    found->second.size = size;
+    return handle;
+  }
   HGLOBAL moved = GuardedAlloc(flags & GMEM_ZEROINIT, size);
   if (moved == NULL) return NULL;
   size_t kept = found->second.size < size ? found->second.size : size;
@@ -85,6 +97,18 @@ int GuardModuleAllocations(HMODULE module) {
 int64_t GuardedBlockSize(const void* block) {
   auto found = live_blocks.find(static_cast<const uint8_t*>(block));
   return found == live_blocks.end() ? -1 : static_cast<int64_t>(found->second.size);
+}
+
+// A fixed block is its own handle; anything else (a moveable handle, a static buffer, a heap
+// block) is not one.
+int64_t FixedBlockSize(const void* block) {
+  int64_t guarded = GuardedBlockSize(block);
+  if (guarded >= 0) return guarded;
+  if (!IsReadable(block, 1) || GlobalHandle(block) != block) return -1;
+  SIZE_T size = GlobalSize(const_cast<void*>(block));
+  return size > 0 && (GlobalFlags(const_cast<void*>(block)) & GMEM_DISCARDED) == 0
+             ? static_cast<int64_t>(size)
+             : -1;
 }
 
 bool IsInGuardedBlock(const void* address, size_t size) {

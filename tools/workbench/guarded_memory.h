@@ -17,6 +17,11 @@ int GuardModuleAllocations(HMODULE module);
 // The size of the live guarded block that begins at `block`, or -1 when it is not one.
 int64_t GuardedBlockSize(const void* block);
 
+// The size of the fixed global block at `block`: a live guarded block, or one that the plug-in
+// had from GlobalAlloc(GMEM_FIXED) by another way than its import (GetProcAddress); -1 when it
+// is neither.
+int64_t FixedBlockSize(const void* block);
+
 // Whether the `size` bytes at `address` lie inside one live guarded block.
 bool IsInGuardedBlock(const void* address, size_t size);
 

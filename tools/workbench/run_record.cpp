@@ -1,6 +1,8 @@
 // The record of a worker's run, in a named page file mapping.
 #include "tools/workbench/run_record.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -21,6 +23,8 @@ void Observe(const char* running, bool loaded) {
   r->plugin_loaded = loaded ? 1 : 0;
   if (loaded) r->ever_loaded = 1;
   r->in_callback = running != NULL ? 1 : 0;
+  // The plug-in shares the C runtime's streams: whatever mode it set, the workbench writes bytes.
+  if (running == NULL) _setmode(_fileno(stdout), _O_BINARY);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ static int ShowText(const Arguments& arguments, const ConverterAnswer& answer) {
   }
   if (!arguments.Has("--out")) {
     printf("text:\n");
-    fwrite(answer.text, 1, static_cast<size_t>(answer.length), stdout);
+    WriteOutputBytes(answer.text, static_cast<size_t>(answer.length));
     printf("\n");
     return kExitOk;
   }
@@ -75,7 +75,7 @@ int RunConvert(const Arguments& arguments) {
   std::string bytes;
   StandInReader reader;
   uint32_t tab_width = 0;
-  if (!UnsignedOption(arguments, "--tab-width", 4, &tab_width) ||
+  if (!UnsignedOption(arguments, "--tab-width", 4, &tab_width) || !OutIsNoInput(arguments, 2) ||
       !ReadDocument(arguments, &bytes)) {
     return kExitBadInput;
   }
@@ -105,6 +105,7 @@ int RunConvert(const Arguments& arguments) {
            reader.recode_calls.back().in_place ? "in place" : "NOT in place");
   }
   std::vector<std::string> problems = AnswerProblems(answer);
+  problems.insert(problems.end(), reader.misused_calls.begin(), reader.misused_calls.end());
   if (answer.result == kConverted) ShowPositions(&reader);
   for (const std::string& problem : problems) printf("out of order: %s\n", problem.c_str());
   int shown = ShowText(arguments, answer);

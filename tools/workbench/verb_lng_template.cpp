@@ -69,6 +69,12 @@ int RunLanguageTemplate(const Arguments& arguments) {
   if (language.empty() || language.find_first_of("\r\n") != std::string::npos) {
     return ReportBadInput(arguments, "the language name must be one non-empty line");
   }
+  // The plug-in reads a line of digits and '=' as an entry, wherever it stands.
+  size_t digits = language.find_first_not_of("0123456789");
+  if (digits > 0 && digits != std::string::npos && language[digits] == '=') {
+    return ReportBadInput(arguments, "the language name " + language + " would read as an entry");
+  }
+  if (!OutIsNoInput(arguments, 1)) return kExitBadInput;
   StandInReader reader;
   int code = OpenPlugin(arguments, &reader);
   if (code != kExitOk) return code;
@@ -90,7 +96,7 @@ int RunLanguageTemplate(const Arguments& arguments) {
                           "there is nothing to translate");
   }
   if (!arguments.Has("--out")) {
-    fwrite(file.data(), 1, file.size(), stdout);
+    WriteOutputBytes(file.data(), file.size());
     return kExitOk;
   }
   std::string error;

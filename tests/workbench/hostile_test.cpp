@@ -1,0 +1,155 @@
+// The hostile test plug-in, one misdeed at a time: however it ends the process (exit, _exit,
+// abort, ExitProcess fetched by hand, in DllMain or at unload, ExitThread, a fault in a system
+// DLL under its own crash filter) every verb names it with the callback and gives exit 3; slow
+// calls and floods of output stop no check; what it does to the streams, the current directory and
+// its blocks brings no false report; a bad length handed to the reader's functions is a finding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "profile.h"
+#include "tests/workbench/workbench_runner.h"
+
+namespace {
+
+const char kHostile[] = "hostile_plugin.dll";
+
+// A run of the workbench with the hostile plug-in's behaviour chosen.
+WorkbenchRun RunHostile(const char* behaviour, std::vector<std::string> arguments,
+                        int watchdog_seconds = 0) {
+  SetEnvironmentVariableA("HOSTILE_BEHAVIOUR", behaviour);
+  WorkbenchRun run = RunWorkbench(arguments, watchdog_seconds);
+  SetEnvironmentVariableA("HOSTILE_BEHAVIOUR", NULL);
+  return run;
+}
+
+std::string Document(const std::string& body) { return CONVERTER_SIGNATURE + body; }
+
+struct EndCase {
+  const char* label;
+  const char* behaviour;
+  std::vector<std::string> verb;  // the verb and what follows the plug-in ("FILE": a document)
+  std::string expected;           // on standard error
+};
+
+class ProcessEndTest : public testing::TestWithParam<EndCase> {};
+
+TEST_P(ProcessEndTest, IsTheCallbacksEndWithExit3) {
+  const EndCase& c = GetParam();
+  ScratchDirectory scratch;
+  std::string document = scratch.Write("document.bin", Document("body"));
+  std::vector<std::string> arguments = {c.verb[0], BesideTests(kHostile)};
+  for (size_t i = 1; i < c.verb.size(); ++i) {
+    arguments.push_back(c.verb[i] == "FILE" ? document : c.verb[i]);
+  }
+  WorkbenchRun run = RunHostile(c.behaviour, arguments);
+  EXPECT_EQ(run.exit_code, 3u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, c.expected)) << run.err;
+}
+
+const EndCase kEnds[] = {
+    {"CrtExit",
+     "exit_in_probe",
+     {"probe", "FILE"},
+     "the plug-in ended the process (exit code 0) in probe"},
+    {"QuickExit",
+     "quick_exit_in_convert",
+     {"convert", "FILE"},
+     "the plug-in ended the process (exit code 2) in convert"},
+    {"Abort",
+     "abort_in_get_text",
+     {"texts"},
+     "the plug-in ended the process (exit code 3) in get_text"},
+    {"FetchedExitProcess",
+     "fetched_exit_process",
+     {"probe", "FILE"},
+     "the plug-in ended the process (exit code 4) in probe"},
+    {"ExitProcessInDllMain",
+     "exit_process_in_dllmain",
+     {"info"},
+     "the plug-in ended the process (exit code 0) in DllMain"},
+    {"ExitInDllMain",
+     "exit_in_dllmain",
+     {"probe", "FILE"},
+     "the plug-in ended the process (exit code 2) in DllMain"},
+    {"ExitThread",
+     "exit_thread_in_probe",
+     {"probe", "FILE"},
+     "the plug-in ended the process (it ended the reader's thread, exit code 0) in probe"},
+    {"AtUnload",
+     "exit_process_at_unload",
+     {"info"},
+     "the plug-in ended the process (exit code 0) in DllMain, as the plug-in is unloaded"},
+    {"SystemFaultUnderOwnFilter",
+     "system_crash_own_filter",
+     {"probe", "FILE"},
+     "crash: exception 0xC0000005 in probe"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Workbench, ProcessEndTest, testing::ValuesIn(kEnds),
+                         [](const testing::TestParamInfo<EndCase>& end) {
+                           return std::string(end.param.label);
+                         });
+
+// check never passes a check whose worker ended without its answer, and runs every check.
+TEST(HostileCheck, AnEndOfTheProcessFailsTheCheckAndTheRestStillRun) {
+  WorkbenchRun run = RunHostile("exit_in_probe", {"check", BesideTests(kHostile), "--seed", "5"});
+  EXPECT_EQ(run.exit_code, 1u) << run.out;
+  EXPECT_TRUE(Has(run.out, "CRASH  probe")) << run.out;
+  EXPECT_TRUE(Has(run.out, "the plug-in ended the process (exit code 0) in probe")) << run.out;
+  EXPECT_TRUE(Has(run.out, "7 checks: ")) << run.out;
+}
+
+// A plug-in that floods the standard output leaves the checks' reports as they are.
+TEST(HostileCheck, AFloodOfOutputDoesNotStopTheChecks) {
+  WorkbenchRun run = RunHostile("floods_output", {"check", BesideTests(kHostile), "--seed", "5"});
+  EXPECT_TRUE(Has(run.out, "7 checks: ")) << run.out.substr(0, 2000);
+  EXPECT_FALSE(Has(run.out, "ffff")) << run.out.substr(0, 2000);
+  EXPECT_FALSE(Has(run.out, "CRASH")) << run.out.substr(0, 2000);
+}
+
+// What the plug-in does to the C runtime's streams, to the current directory and to its own
+// blocks brings no false report.
+TEST(HostileConvert, TheTextIsWrittenByteForByteWhateverModeThePluginSet) {
+  ScratchDirectory scratch;
+  std::string document = scratch.Write("document.bin", Document("a\nb\r\nc"));
+  WorkbenchRun run = RunHostile("text_mode_output", {"convert", BesideTests(kHostile), document});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "\ntext:\na\nb\r\nc\n")) << run.out;
+  EXPECT_FALSE(Has(run.out, "\r\r\n")) << run.out;
+}
+
+TEST(HostileConvert, ARelativeOutIsTheUsersEvenWhenThePluginChangesDirectory) {
+  ScratchDirectory scratch;
+  std::string document = scratch.Write("document.bin", Document("text"));
+  char here[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, here);
+  SetCurrentDirectoryA(scratch.path().c_str());
+  WorkbenchRun run = RunHostile(
+      "changes_directory", {"convert", BesideTests(kHostile), "document.bin", "--out", "out.txt"});
+  SetCurrentDirectoryA(here);
+  std::string written = scratch.Path("out.txt");
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_EQ(ReadFileBytes(written), "text");
+}
+
+TEST(HostileConvert, FixedBlocksHoweverReachedAreFixedBlocks) {
+  ScratchDirectory scratch;
+  std::string document = scratch.Write("document.bin", Document("text"));
+  for (const char* behaviour : {"fetched_global_alloc", "shrinks_in_place"}) {
+    WorkbenchRun run = RunHostile(behaviour, {"convert", BesideTests(kHostile), document});
+    EXPECT_EQ(run.exit_code, 0u) << behaviour << "\n" << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, "text:\ntext\n")) << behaviour << "\n" << run.out;
+  }
+}
+
+TEST(HostileConvert, ABadLengthForTheReadersFunctionIsAFinding) {
+  ScratchDirectory scratch;
+  std::string document = scratch.Write("document.bin", Document("text"));
+  WorkbenchRun run = RunHostile("bad_recode_length", {"convert", BesideTests(kHostile), document});
+  EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "out of order: HostRecode was given a negative length, -5")) << run.out;
+}
+
+}  // namespace
