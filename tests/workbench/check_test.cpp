@@ -188,6 +188,35 @@ INSTANTIATE_TEST_SUITE_P(Workbench, CheckBadLoadTest, testing::ValuesIn(kBadLoad
                            return std::string(p.param.fault);
                          });
 
+// --json prints one JSON document also when the load fails, and texts of the ANSI code page go
+// out as the Unicode characters they stand for.
+TEST(WorkbenchCheck, JsonIsOneDocumentAlsoWhenTheLoadFails) {
+  WorkbenchRun run = Check("broken_dllmain_false.dll", {"--json"});
+  EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
+  EXPECT_EQ(run.out.find("{\"plugin\": "), 0u) << run.out;
+  EXPECT_TRUE(Has(run.out, "\"load\": {\"status\": \"fail\", \"exit_code\": 1, \"details\": [\""))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "its DllMain returned FALSE")) << run.out;
+  EXPECT_EQ(run.out.find('{', 1), run.out.find("{\"status\"")) << run.out;
+}
+
+TEST(WorkbenchCheck, JsonEscapesAnsiTextsAsUnicode) {
+  ScratchDirectory scratch;
+  std::wstring dir(scratch.path().begin(), scratch.path().end());
+  std::wstring mask = L"" CONVERTER_FILE_MASK;
+  std::wstring name = L"\u00e9t\u00e9" + mask.substr(mask.find(L'.'));
+  HANDLE file = CreateFileW((dir + L"\\" + name).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  std::string body = std::string(CONVERTER_SIGNATURE) + "summer";
+  DWORD written = 0;
+  WriteFile(file, body.data(), static_cast<DWORD>(body.size()), &written, NULL);
+  CloseHandle(file);
+  WorkbenchRun run = Check(CONVERTER_DLL_NAME, {"--json", "--samples", scratch.path() + "\\"});
+  DeleteFileW((dir + L"\\" + name).c_str());
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "\"uses the sample \\u00e9t\\u00e9.")) << run.out;
+}
+
 TEST(WorkbenchCheck, ReportsADllMainThatHangs) {
   WorkbenchRun run = Check("broken_dllmain_hang.dll", {"--timeout", "3"});
   EXPECT_EQ(run.exit_code, 4u) << run.out << run.err;
