@@ -73,6 +73,15 @@ Behaviour ChosenBehaviour() {
   return kBehaveWell;
 }
 
+// Together more than a second, each far less.
+void SlowCall() {
+  static int slow_calls_left = 40;
+  if (slow_calls_left > 0) {
+    --slow_calls_left;
+    Sleep(30);
+  }
+}
+
 LONG WINAPI OwnFilter(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
 
 typedef VOID(WINAPI* FillFunction)(void* destination, SIZE_T length, BYTE fill);
@@ -114,7 +123,7 @@ int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
           reinterpret_cast<void*>(static_cast<uintptr_t>(length & 0) + 16), 4, 0);
       break;
     case kSlowCalls:
-      Sleep(30);
+      SlowCall();
       break;
     default:
       break;
@@ -143,7 +152,7 @@ char* NewBlock(int32_t size) {
 int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length,
                        uint32_t, uint32_t) {
   if (behaviour == kQuickExitInConvert) _exit(2);
-  if (behaviour == kSlowCalls) Sleep(30);
+  if (behaviour == kSlowCalls) SlowCall();
   if (behaviour == kTextModeOutput) _setmode(_fileno(stdout), _O_TEXT);
   const int32_t signature = static_cast<int32_t>(kSignatureLength);
   if (length < signature || memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) != 0) {

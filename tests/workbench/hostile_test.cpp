@@ -101,6 +101,15 @@ TEST(HostileCheck, AnEndOfTheProcessFailsTheCheckAndTheRestStillRun) {
   EXPECT_TRUE(Has(run.out, "7 checks: ")) << run.out;
 }
 
+// Each call is timed on its own: calls of 30 ms are no hang, even when together they take longer
+// than the limit.
+TEST(HostileCheck, SlowCallsAreNoHang) {
+  WorkbenchRun run =
+      RunHostile("slow_calls", {"check", BesideTests(kHostile), "--seed", "5", "--timeout", "1"});
+  EXPECT_TRUE(Has(run.out, "7 checks: ")) << run.out;
+  EXPECT_FALSE(Has(run.out, "HANG")) << run.out;
+}
+
 // A plug-in that floods the standard output leaves the checks' reports as they are.
 TEST(HostileCheck, AFloodOfOutputDoesNotStopTheChecks) {
   WorkbenchRun run = RunHostile("floods_output", {"check", BesideTests(kHostile), "--seed", "5"});
