@@ -128,3 +128,13 @@ bool SameFile(const std::string& a, const std::string& b) {
          info_a.nFileIndexHigh == info_b.nFileIndexHigh &&
          info_a.nFileIndexLow == info_b.nFileIndexLow;
 }
+
+std::string DeviceNamedLanguageFile(const std::string& dir) {
+  WIN32_FIND_DATAA found;
+  SearchGuard search(FindFirstFileA(PathInDirectory(dir, "*.lng").c_str(), &found));
+  if (search.get() == INVALID_HANDLE_VALUE) return "";
+  do {
+    if (!DeviceNameProblem(found.cFileName).empty()) return found.cFileName;
+  } while (FindNextFileA(search.get(), &found));
+  return "";
+}

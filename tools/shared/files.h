@@ -43,4 +43,7 @@ std::string ReadFromStart(HANDLE file);
 // (the order in which the plug-in's own search meets them); names of devices are left out.
 std::vector<std::string> LanguageFileNames(const std::string& dir);
 
+// The first file of "DIR\*.lng" that is named after a device (aux.lng), or "".
+std::string DeviceNamedLanguageFile(const std::string& dir);
+
 #endif

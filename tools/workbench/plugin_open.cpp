@@ -120,6 +120,12 @@ bool CheckLanguageOptions(const Arguments& arguments) {
   const std::string dir = arguments.Value("--lang-dir");
   std::string problem = LanguageDirProblem(dir);
   if (problem.empty() && !IsDirectory(dir)) problem = "no such directory";
+  // The plug-in's own search would open the device and wait on it: the directory's fault, not
+  // the plug-in's hang.
+  std::string device = problem.empty() ? DeviceNamedLanguageFile(dir) : "";
+  if (!device.empty()) {
+    problem = "holds " + device + ", which names a device: the plug-in's search would open it";
+  }
   if (problem.empty()) return true;
   ReportBadInput(arguments, "--lang-dir " + dir + ": " + problem);
   return false;

@@ -68,7 +68,8 @@ LanguageFileReport CheckOneFile(const std::string& path, Run* run) {
   }
   report = CheckLanguageFile(bytes, run->identity, run->language);
   std::vector<Finding> findings = report.findings;
-  if (!report.entries.empty()) {
+  // The labels of a file that the plug-in passes over never reach a dialog.
+  if (report.header_ok && !report.entries.empty()) {
     int measured = 0;
     std::vector<Finding> fit = MeasureLabels(run->plugin, report, &measured);
     findings.insert(findings.end(), fit.begin(), fit.end());
