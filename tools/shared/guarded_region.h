@@ -11,6 +11,17 @@
 uint8_t* AllocateGuardedRegion(size_t size);
 void ReleaseGuardedRegion(uint8_t* region);
 
+// Gives back the pages of a reservation whose base is `base`. A small one stays reserved and
+// untouchable for a while, so that a write through a pointer the plug-in kept from an earlier
+// call stops it there, and is named as such.
+void RetireReservation(void* base);
+
+// Whether `address` lies in a reservation given back by RetireReservation and still kept.
+bool IsInRetiredReservation(const void* address);
+
+// Makes `size` bytes from `region` read-only (a document handed to the plug-in).
+void MakeReadOnly(uint8_t* region, size_t size);
+
 // The page size the regions are made of.
 const size_t kGuardPage = 4096;
 

@@ -6,14 +6,17 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "tools/shared/guarded_region.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/run_record.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
 
-// Written by InstallCrashGuard; read by the handlers below.
+// Written by InstallCrashGuard and NameDocument; read by the handlers below.
 const char* verb_name = "";
+const uint8_t* document_begin = NULL;
+size_t document_size = 0;
 char system_directory[MAX_PATH];
 
 std::string Where() {
@@ -80,9 +83,16 @@ void Say(const std::string& line) {
            DescribeAddress(record->ExceptionAddress).c_str(), Where().c_str());
   Say(line);
   if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
-    snprintf(line, sizeof line, "the code %s address 0x%08lx",
-             record->ExceptionInformation[0] == 1 ? "wrote to" : "read from",
-             static_cast<unsigned long>(record->ExceptionInformation[1]));
+    const bool wrote = record->ExceptionInformation[0] == 1;
+    const uint8_t* address = reinterpret_cast<const uint8_t*>(record->ExceptionInformation[1]);
+    const char* what = "";
+    if (wrote && address >= document_begin && address < document_begin + document_size) {
+      what = ", in the document it was given to read";
+    } else if (IsInRetiredReservation(address)) {
+      what = ", in a buffer of an earlier call, given back since";
+    }
+    snprintf(line, sizeof line, "the code %s address 0x%08lx%s", wrote ? "wrote to" : "read from",
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)), what);
     Say(line);
   }
   MarkReported();
@@ -124,6 +134,11 @@ void InstallCrashGuard(const char* verb) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   AddVectoredExceptionHandler(1, FirstChance);
   SetUnhandledExceptionFilter(LastChance);
+}
+
+void NameDocument(const void* document, size_t size) {
+  document_begin = static_cast<const uint8_t*>(document);
+  document_size = document != NULL ? size : 0;
 }
 
 void WatchThisThread() {

@@ -18,6 +18,10 @@ void InstallCrashGuard(const char* verb);
 // plug-in is loaded.
 void WatchThisThread();
 
+// Names the bytes of the document that the running callback was given (NULL: none), so that a
+// write into them is reported as such.
+void NameDocument(const void* document, size_t size);
+
 // The limit for one callback: `fallback` seconds, or what the environment variable
 // WORKBENCH_TIMEOUT says (whole seconds, at least 1), so that a test of a hang takes seconds.
 uint32_t CallLimitSeconds(uint32_t fallback);

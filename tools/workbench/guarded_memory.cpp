@@ -37,7 +37,7 @@ HGLOBAL WINAPI GuardedAlloc(UINT flags, SIZE_T size) {
 HGLOBAL WINAPI GuardedFree(HGLOBAL handle) {
   auto found = live_blocks.find(static_cast<const uint8_t*>(handle));
   if (found == live_blocks.end()) return GlobalFree(handle);
-  VirtualFree(found->second.base, 0, MEM_RELEASE);
+  RetireReservation(found->second.base);
   live_blocks.erase(found);
   return NULL;
 }

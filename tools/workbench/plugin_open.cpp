@@ -7,6 +7,7 @@
 #include "base/guards.h"
 #include "lang/path_join.h"
 #include "tools/shared/files.h"
+#include "tools/workbench/call_audit.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/verbs.h"
@@ -178,6 +179,7 @@ int OpenPlugin(const Arguments& arguments, StandInReader* reader) {
     reader->use_language_file = 1;
     reader->FillReaderHalf();
   }
+  StartCallAudit(reader->descriptor());
   return kExitOk;
 }
 

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "tools/shared/running_callback.h"
+#include "tools/workbench/call_audit.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ RunRecord* worker_record = NULL;
 
 void Observe(const char* running, bool loaded) {
   RunRecord* r = worker_record;
+  if (running == NULL && r->in_callback && loaded) AuditCallEnd(r->callback);
   r->in_callback = 0;
   if (running != NULL) {
     lstrcpynA(r->callback, running, sizeof r->callback);

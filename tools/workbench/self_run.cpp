@@ -31,6 +31,30 @@ std::wstring CommandLine(const std::string& record, const std::vector<std::strin
   return line;
 }
 
+struct WindowSearch {
+  DWORD process;
+  std::string found;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter) {
+  WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->process || !IsWindowVisible(window)) return TRUE;
+  char class_name[64] = "", caption[128] = "";
+  GetClassNameA(window, class_name, sizeof class_name);
+  GetWindowTextA(window, caption, sizeof caption);
+  search->found = std::string(class_name) + " \"" + caption + "\"";
+  return FALSE;
+}
+
+// A window that the worker shows (a message box of the plug-in's waits for a person), or "".
+std::string WorkerWindow(DWORD process) {
+  WindowSearch search = {process, ""};
+  EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // Where the plug-in was when the process ended.
 std::string Where(const RunRecord& r) {
   if (r.in_callback) return std::string(" in ") + r.callback;
@@ -101,11 +125,13 @@ WorkerRun RunWorker(const std::vector<std::string>& arguments, bool keep_output,
     DWORD began = r.call_started;
     if (!r.in_callback || GetTickCount() - began < call_limit * 1000u) continue;
     std::string callback = r.callback;
+    std::string window = WorkerWindow(process.dwProcessId);
     TerminateProcess(process.hProcess, kEndedByParent);
     WaitForSingleObject(process.hProcess, 5000);
     run.exit_code = kExitHang;
     run.end = "no answer within " + std::to_string(call_limit) + " s from " + callback +
-              ": the plug-in hangs";
+              (window.empty() ? ": the plug-in hangs"
+                              : ": the plug-in waits on a window of its own, " + window);
     run.report = record.ReportLines();
     run.seconds = (GetTickCount() - start) / 1000.0;
     return run;

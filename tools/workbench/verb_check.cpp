@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "tools/shared/files.h"
+#include "tools/workbench/call_audit.h"
 #include "tools/workbench/check_language_dir.h"
 #include "tools/workbench/check_list.h"
 #include "tools/workbench/check_report.h"
@@ -157,6 +158,8 @@ int RunOneCheck(const Arguments& arguments) {
     for (const Input& sample : context.samples) ReportLine("uses " + sample.label);
   } else {
     check->run(&context);
+    AuditCallEnd("the check");
+    for (const std::string& finding : CallAuditFindings()) context.Fail(finding);
     for (const std::string& problem : context.problems) ReportLine(problem);
     if (context.unlisted > 0) {
       ReportLine("and " + std::to_string(context.unlisted) + " more problems like these");

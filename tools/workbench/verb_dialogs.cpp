@@ -55,6 +55,7 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
   }
   printf("\n");
   if (run.timed_out) printf("out of order: the dialog did not close; the safety timer ended it\n");
+  if (run.unowned) printf("out of order: the dialog was opened without the owner it was given\n");
   if (kind == kOptionsDialog) {
     PrintOptionFields("options was", fields_before);
     PrintOptionFields("options now", OptionFields(d));
@@ -63,7 +64,7 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
     printf("goto_position %lu -> %lu\n", static_cast<unsigned long>(goto_before),
            static_cast<unsigned long>(d.goto_position));
   }
-  return run.timed_out ? kExitFindings : kExitOk;
+  return run.timed_out || run.unowned ? kExitFindings : kExitOk;
 }
 
 int RunDialog(const Arguments& arguments) {
