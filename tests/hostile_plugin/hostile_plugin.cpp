@@ -31,6 +31,16 @@ enum Behaviour {
   kShrinksInPlace,        // the converter shrinks its block with GlobalReAlloc(.., 0), in place
   kBadRecodeLength,       // HostRecode is given a negative length
   kFloodsOutput,          // get_text writes 64 KiB to standard output each time
+  kChangesMask,           // the converter points file_mask elsewhere
+  kFlipsProbe,            // the probe answers claimed and declined in turn
+  kClaimsEverything,      // the probe claims every document, the converter declines most
+  kWritesDocument,        // the converter writes into the document it was given
+  kKeepsTextBuffer,       // get_text writes into the buffer of the call before
+  kLeaksPages,            // each conversion commits 64 KiB and keeps them
+  kChangesFpu,            // the probe unmasks the x87's exceptions and leaves them so
+  kMessageBox,            // get_text shows a message box of its own
+  kUnownedDialog,         // show_options opens its dialog without the owner it is given
+  kLeavesWindow,          // get_text opens a window and leaves it open
 };
 
 struct Named {
@@ -55,6 +65,16 @@ const Named kBehaviours[] = {
     {"shrinks_in_place", kShrinksInPlace},
     {"bad_recode_length", kBadRecodeLength},
     {"floods_output", kFloodsOutput},
+    {"changes_mask", kChangesMask},
+    {"flips_probe", kFlipsProbe},
+    {"claims_everything", kClaimsEverything},
+    {"writes_document", kWritesDocument},
+    {"keeps_text_buffer", kKeepsTextBuffer},
+    {"leaks_pages", kLeaksPages},
+    {"changes_fpu", kChangesFpu},
+    {"message_box", kMessageBox},
+    {"unowned_dialog", kUnownedDialog},
+    {"leaves_window", kLeavesWindow},
 };
 
 Behaviour behaviour = kBehaveWell;
@@ -95,6 +115,16 @@ int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
     memset(flood, 'f', sizeof flood);
     fwrite(flood, 1, sizeof flood, stdout);
   }
+  static char* earlier_buffer = NULL;
+  if (behaviour == kKeepsTextBuffer) {
+    if (earlier_buffer != NULL) earlier_buffer[0] = 'x';
+    earlier_buffer = out;
+  }
+  if (behaviour == kMessageBox) MessageBoxA(NULL, "A message of its own", "Hostile", MB_OK);
+  if (behaviour == kLeavesWindow) {
+    CreateWindowExA(0, "Static", "Left open", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                    NULL, NULL, NULL, NULL);
+  }
   out[0] = '\0';
   if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId &&
       id != kAboutCommandId && id != kGoToCommandId) {
@@ -105,6 +135,11 @@ int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
 }
 
 int32_t WINAPI ShowNothing(HWND) { return 0; }
+
+int32_t WINAPI ShowOptions(HWND) {
+  if (behaviour == kUnownedDialog) MessageBoxA(NULL, "Options of its own", "Hostile", MB_OK);
+  return 0;
+}
 
 int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
   switch (behaviour) {
@@ -125,6 +160,17 @@ int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
     case kSlowCalls:
       SlowCall();
       break;
+    case kFlipsProbe: {
+      static int calls = 0;
+      return ++calls % 2 == 0 ? kProbeClaimed : kProbeDeclined;
+    }
+    case kClaimsEverything:
+      return kProbeClaimed;
+    case kChangesFpu: {
+      uint16_t unmasked = 0x0260;  // every exception unmasked
+      __asm__ volatile("fldcw %0" : : "m"(unmasked));
+      break;
+    }
     default:
       break;
   }
@@ -154,6 +200,9 @@ int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int
   if (behaviour == kQuickExitInConvert) _exit(2);
   if (behaviour == kSlowCalls) SlowCall();
   if (behaviour == kTextModeOutput) _setmode(_fileno(stdout), _O_TEXT);
+  if (behaviour == kChangesMask) descriptor.file_mask = "*.other";
+  if (behaviour == kWritesDocument && length > 0) const_cast<uint8_t*>(data)[0] = 'x';
+  if (behaviour == kLeaksPages) VirtualAlloc(NULL, 65536, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
   const int32_t signature = static_cast<int32_t>(kSignatureLength);
   if (length < signature || memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) != 0) {
     *out_length = 0;
@@ -201,7 +250,7 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   commands[0].command_id = kAboutCommandId;
   commands[1].command_id = kGoToCommandId;
   d.get_text = GetText;
-  d.show_options = ShowNothing;
+  d.show_options = ShowOptions;
   d.probe = Probe;
   d.convert = Convert;
   commands[0].handler = ShowNothing;

@@ -118,6 +118,52 @@ TEST(HostileCheck, AFloodOfOutputDoesNotStopTheChecks) {
   EXPECT_FALSE(Has(run.out, "CRASH")) << run.out.substr(0, 2000);
 }
 
+// What breaks across calls: each misdeed fails the check that meets it, named as what it is.
+struct AcrossCalls {
+  const char* behaviour;
+  const char* check;
+  const char* expected;  // in the report
+  DWORD exit_code;       // of check-one: 1 a finding, 3 a crash that is named
+};
+
+class AcrossCallsTest : public testing::TestWithParam<AcrossCalls> {};
+
+TEST_P(AcrossCallsTest, FailsTheCheck) {
+  const AcrossCalls& c = GetParam();
+  WorkbenchRun run =
+      RunHostile(c.behaviour, {"check-one", BesideTests(kHostile), c.check, "--seed", "1"});
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out + run.err, c.expected)) << run.out.substr(0, 3000) << run.err;
+}
+
+const AcrossCalls kAcrossCalls[] = {
+    {"changes_mask", "convert", "the descriptor changed after convert: the file mask not as", 1},
+    {"flips_probe", "probe", ": the probe answers -1, then -2 for the same bytes", 1},
+    {"claims_everything", "convert",
+     ": the probe claims it, but the converter declines it as not its format", 1},
+    {"writes_document", "convert", "in the document it was given to read", 3},
+    {"keeps_text_buffer", "texts", "in a buffer of an earlier call, given back since", 3},
+    {"leaks_pages", "convert", " KiB more committed memory after 2000 conversions", 1},
+    {"changes_fpu", "probe", "probe left the floating-point control words changed (x87 0x0260", 1},
+    {"leaves_window", "texts", "get_text left a window of its own open: Static \"Left open\"", 1},
+    {"unowned_dialog", "dialogs", "the dialog was opened without the owner it was given", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Workbench, AcrossCallsTest, testing::ValuesIn(kAcrossCalls),
+                         [](const testing::TestParamInfo<AcrossCalls>& across) {
+                           return std::string(across.param.behaviour);
+                         });
+
+// A message box of the plug-in's own is named as such, not as a bare hang.
+TEST(HostileTexts, AMessageBoxIsNamed) {
+  WorkbenchRun run = RunHostile("message_box", {"texts", BesideTests(kHostile)}, 3);
+  EXPECT_EQ(run.exit_code, 4u) << run.err;
+  EXPECT_TRUE(Has(run.err,
+                  "no answer within 3 s from get_text: the plug-in waits on a window of "
+                  "its own, #32770 \"Hostile\""))
+      << run.err;
+}
+
 // What the plug-in does to the C runtime's streams, to the current directory and to its own
 // blocks brings no false report.
 TEST(HostileConvert, TheTextIsWrittenByteForByteWhateverModeThePluginSet) {

@@ -112,7 +112,7 @@ void AuditCallEnd(const char* callback) {
   if (!changed.empty() && !audit.descriptor_told) {
     audit.descriptor_told = true;
     audit.findings.push_back("the descriptor changed after " + std::string(callback) + ": " +
-                             changed + " differ from what the entry gave");
+                             changed + " not as the entry gave them");
   }
   ControlWords now = TakeControlWords();
   if ((now.x87 != audit.words.x87 || now.sse != audit.words.sse) && !audit.words_told) {

@@ -64,14 +64,11 @@ void PrintLoadFailureJson(const Arguments& arguments, uint32_t seed, const Outco
   printf("]}, \"checks\": [], \"passed\": 0, \"failed\": 0}\n");
 }
 
-// A line of check-one's report: for the parent's record, and on standard output when it runs
-// by hand.
+// A line of check-one's report: for the parent's record, and on standard output (which check
+// discards) for a person who runs it by hand.
 void ReportLine(const std::string& line) {
-  if (HasRunRecord()) {
-    AddReportLine(line);
-  } else {
-    printf("%s\n", line.c_str());
-  }
+  AddReportLine(line);
+  printf("%s\n", line.c_str());
 }
 
 }  // namespace
