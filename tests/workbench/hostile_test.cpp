@@ -208,3 +208,26 @@ TEST(HostileConvert, ABadLengthForTheReadersFunctionIsAFinding) {
 }
 
 }  // namespace
+
+namespace {
+
+// lng-template writes each text so that the plug-in's own rule gives it back, or says why it
+// cannot: a bare LF or CR goes as it is; the characters \r\n and a text longer than the reader's
+// buffer are reported. The count printed is the count of texts written.
+TEST(HostileTemplate, EveryTextReadsBackOrIsReported) {
+  ScratchDirectory scratch;
+  std::string out = scratch.Path("klingon.lng");
+  WorkbenchRun run =
+      RunWorkbench({"lng-template", BesideTests("hostile_texts.dll"), "Klingon", "--out", out});
+  EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, ": 4 texts for Klingon")) << run.out;
+  EXPECT_TRUE(Has(run.err, "text 1013 cannot be written as it is: it holds the characters \\r\\n"))
+      << run.err;
+  EXPECT_TRUE(Has(run.err, "text 1060 cannot be written as it is: it has 1100 characters"))
+      << run.err;
+  EXPECT_FALSE(Has(run.err, "text 1012")) << run.err;
+  EXPECT_TRUE(Has(ReadFileBytes(out),
+                  "\r\n1012=One line\nand a bare line feed, one\rand a bare carriage return\r\n"));
+}
+
+}  // namespace
