@@ -1,26 +1,11 @@
 // Reading, converting and describing a document.
 #include "tools/reader_app/documents.h"
 
-#include "base/guards.h"
+#include "tools/shared/files.h"
 #include "tools/shared/plugin_calls.h"
-#include "tools/shared/system_message.h"
 
 bool ReadDocumentFile(const std::string& path, std::string* bytes, std::string* error) {
-  FileGuard file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, NULL));
-  std::string read;
-  char buffer[65536];
-  DWORD got = 0;
-  BOOL ok = file.get() != INVALID_HANDLE_VALUE;
-  while (ok && (ok = ReadFile(file.get(), buffer, sizeof(buffer), &got, NULL)) && got > 0) {
-    read.append(buffer, got);
-  }
-  if (!ok) {
-    *error = "cannot read " + path + ": " + SystemMessage(GetLastError());
-    return false;
-  }
-  bytes->swap(read);
-  return true;
+  return ReadWholeFile(path, kLargestDocument, bytes, error);
 }
 
 ShownDocument ConvertDocument(StandInReader* reader, const std::string& bytes, uint32_t tab_width,

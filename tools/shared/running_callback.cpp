@@ -8,6 +8,7 @@ namespace {
 // Written by InCallback and WatchCallbacks; the plug-in is called on one thread only.
 const char* running_callback = NULL;
 bool plugin_loaded = false;
+bool plugin_was_loaded = false;
 void (*callback_observer)(const char* running, bool loaded) = NULL;
 
 void Set(const char* name) {
@@ -25,10 +26,13 @@ const char* RunningCallback() { return running_callback; }
 
 void SetPluginLoaded(bool loaded) {
   plugin_loaded = loaded;
+  if (loaded) plugin_was_loaded = true;
   if (callback_observer != NULL) callback_observer(running_callback, plugin_loaded);
 }
 
 bool PluginLoaded() { return plugin_loaded; }
+
+bool PluginWasLoaded() { return plugin_was_loaded; }
 
 void WatchCallbacks(void (*observer)(const char* running, bool loaded)) {
   callback_observer = observer;

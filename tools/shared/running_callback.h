@@ -21,6 +21,8 @@ const char* RunningCallback();
 // Whether the plug-in's DLL is loaded now: set by whoever loads and unloads it.
 void SetPluginLoaded(bool loaded);
 bool PluginLoaded();
+// Whether it was loaded at any time (an end after it was unloaded is named as such).
+bool PluginWasLoaded();
 
 // Called with the running callback's name (NULL: none runs) and whether the plug-in is loaded,
 // each time either changes; one observer, set by the tool that watches (the workbench's record

@@ -21,7 +21,9 @@ char system_directory[MAX_PATH];
 
 std::string Where() {
   const char* running = RunningCallback();
-  return running == NULL ? std::string() : std::string(" in ") + running;
+  if (running != NULL) return std::string(" in ") + running;
+  if (PluginLoaded()) return " while the plug-in was loaded, between its callbacks";
+  return PluginWasLoaded() ? " after the plug-in was unloaded" : "";
 }
 
 // Faults that end a program; other codes (a debugger's, a C++ runtime's) are passed on.
