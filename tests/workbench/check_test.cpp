@@ -212,6 +212,12 @@ TEST(WorkbenchCheck, JsonIsOneDocumentAlsoWhenTheLoadFails) {
       << run.out;
   EXPECT_TRUE(Has(run.out, "its DllMain returned FALSE")) << run.out;
   EXPECT_EQ(run.out.find('{', 1), run.out.find("{\"status\"")) << run.out;
+  WorkbenchRun refused = Check(CONVERTER_DLL_NAME, {"--json", "--timeout", "0"});
+  EXPECT_EQ(refused.exit_code, 2u) << refused.out << refused.err;
+  EXPECT_TRUE(Has(refused.out,
+                  "\"load\": {\"status\": \"error\", \"exit_code\": 2, "
+                  "\"details\": [\"--timeout takes 1 to 3600 seconds\"]}"))
+      << refused.out;
 }
 
 TEST(WorkbenchCheck, JsonEscapesAnsiTextsAsUnicode) {

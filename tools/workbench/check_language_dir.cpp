@@ -66,7 +66,8 @@ void RemoveStaleLanguageDirs() {
 
 }  // namespace
 
-bool Prepare(const Arguments& arguments, std::string* language_dir, std::string* no_identity) {
+bool PrepareLanguageDir(const Arguments& arguments, std::string* language_dir,
+                        std::string* no_identity) {
   const std::string& path = arguments.positional[0];
   HMODULE module = LoadLibraryExA(AbsolutePath(path).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
   if (module == NULL) {

@@ -11,7 +11,8 @@
 // temporary directory named in `language_dir`. Only the DLL's resources are read: none of its
 // code runs here. A plug-in without a title has no identity line: `language_dir` stays empty
 // and `no_identity` says why. False, with the message printed, when the file cannot be written.
-bool Prepare(const Arguments& arguments, std::string* language_dir, std::string* no_identity);
+bool PrepareLanguageDir(const Arguments& arguments, std::string* language_dir,
+                        std::string* no_identity);
 
 // Removes the directory and its file.
 void RemoveLanguageDir(const std::string& dir);

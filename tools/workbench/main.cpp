@@ -36,13 +36,6 @@ static const Verb* FindVerb(const char* name) {
   return nullptr;
 }
 
-// How long one callback may take before the plug-in counts as hung; a dialog for a person waits
-// for them.
-static uint32_t CallLimit(const Arguments& arguments) {
-  if (arguments.verb->run == RunDialog && !arguments.Has("--press")) return 0;
-  return CallLimitSeconds(120);
-}
-
 // The plug-in takes ANSI paths and texts: an argument with a character that the ANSI code page
 // cannot hold reaches it as '?' and names something else.
 static bool ArgumentsAreAnsi(const Verb& verb) {
@@ -81,7 +74,9 @@ static int Run(const Verb& verb, const Arguments& arguments) {
 // The verb's work with the plug-in loaded, in a worker: its answer counts only when it ran to its
 // end; any other end is reported here, with the callback that ran.
 static int RunInWorker(const Verb& verb, const Arguments& arguments) {
-  WorkerRun run = RunWorker(arguments.Words(), true, CallLimit(arguments));
+  // How long one callback may take before the plug-in counts as hung (a dialog for a person waits
+  // for them: the worker says so).
+  WorkerRun run = RunWorker(arguments.Words(), true, CallLimitSeconds(120));
   if (!run.started) {
     fprintf(stderr, "workbench %s: %s\n", verb.name, run.error.c_str());
     return kExitBadInput;

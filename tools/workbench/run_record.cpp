@@ -57,6 +57,14 @@ void AddReportLine(const std::string& line) {
   r->report_length = used + static_cast<LONG>(line.size()) + 1;
 }
 
+WaitingForAPerson::WaitingForAPerson() {
+  if (worker_record != NULL) worker_record->waits_for_person = 1;
+}
+
+WaitingForAPerson::~WaitingForAPerson() {
+  if (worker_record != NULL) worker_record->waits_for_person = 0;
+}
+
 void MarkReported() {
   if (worker_record != NULL) worker_record->reported = 1;
 }

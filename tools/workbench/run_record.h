@@ -13,16 +13,17 @@
 #include <vector>
 
 struct RunRecord {
-  volatile LONG plugin_loaded;    // 1 from LoadLibrary to FreeLibrary
-  volatile LONG ever_loaded;      // 1 once the plug-in was loaded at all
-  volatile LONG in_callback;      // 1 while a callback runs
-  volatile DWORD call_started;    // GetTickCount when it began
-  char callback[96];              // its name
-  volatile LONG reported;         // the worker printed why it ends (a crash it caught)
-  volatile LONG finished;         // the work ran to its end ...
-  volatile LONG exit_code;        // ... and gives this code
-  volatile LONG report_length;    // bytes used of `report`
-  char report[65536 - 140 - 96];  // lines for the parent, each ending in '\n'
+  volatile LONG plugin_loaded;     // 1 from LoadLibrary to FreeLibrary
+  volatile LONG ever_loaded;       // 1 once the plug-in was loaded at all
+  volatile LONG in_callback;       // 1 while a callback runs
+  volatile DWORD call_started;     // GetTickCount when it began
+  volatile LONG waits_for_person;  // 1 while the callback is a dialog left to a person: untimed
+  char callback[96];               // its name
+  volatile LONG reported;          // the worker printed why it ends (a crash it caught)
+  volatile LONG finished;          // the work ran to its end ...
+  volatile LONG exit_code;         // ... and gives this code
+  volatile LONG report_length;     // bytes used of `report`
+  char report[65536 - 140 - 96];   // lines for the parent, each ending in '\n'
 };
 
 // The worker's side. Opens the record named on the command line and watches the callbacks into
@@ -32,6 +33,15 @@ bool OpenRunRecord(const char* name);
 bool HasRunRecord();
 // Adds a line for the parent (the parent of check-one reads its findings from here).
 void AddReportLine(const std::string& line);
+// The callbacks called in its scope wait for a person (a dialog without --press): not timed.
+class WaitingForAPerson {
+ public:
+  WaitingForAPerson();
+  ~WaitingForAPerson();
+  WaitingForAPerson(const WaitingForAPerson&) = delete;
+  WaitingForAPerson& operator=(const WaitingForAPerson&) = delete;
+};
+
 // Marks that the worker reported its own end (a crash it caught and printed).
 void MarkReported();
 // The last word: the work ran to its end with `exit_code`. Ends the process at once, so that

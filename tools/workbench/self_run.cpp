@@ -121,7 +121,7 @@ WorkerRun RunWorker(const std::vector<std::string>& arguments, bool keep_output,
   run.started = true;
   const RunRecord& r = record.record();
   while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
-    if (call_limit == 0 || !r.in_callback) continue;
+    if (call_limit == 0 || !r.in_callback || r.waits_for_person) continue;
     DWORD began = r.call_started;
     if (!r.in_callback || GetTickCount() - began < call_limit * 1000u) continue;
     std::string callback = r.callback;

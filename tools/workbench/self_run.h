@@ -27,7 +27,7 @@ struct WorkerRun {
 // Runs this program as a worker with `arguments` (ANSI, passed on exactly). With `keep_output`
 // the worker writes to this process's standard streams, else its output is discarded (what it
 // has for the parent is in its report). A callback still running after `call_limit` seconds is a
-// hang (0: no limit, a dialog left to a person).
+// hang, unless the worker says it waits for a person (0: no limit).
 WorkerRun RunWorker(const std::vector<std::string>& arguments, bool keep_output,
                     uint32_t call_limit);
 

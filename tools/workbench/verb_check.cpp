@@ -51,8 +51,9 @@ Outcome RunInChild(const Arguments& arguments, const char* name, const char* wha
   return o;
 }
 
-// A load that fails, as the one JSON document that --json promises.
-void PrintLoadFailureJson(const Arguments& arguments, uint32_t seed, const Outcome& load) {
+// A run that ends before any check (bad options, a load that fails), as the one JSON document
+// that --json promises.
+void PrintUnrunJson(const Arguments& arguments, uint32_t seed, const Outcome& load) {
   printf(
       "{\"plugin\": %s, \"seed\": %lu, \"load\": {\"status\": %s, \"exit_code\": %d, "
       "\"details\": [",
@@ -71,31 +72,49 @@ void ReportLine(const std::string& line) {
   printf("%s\n", line.c_str());
 }
 
+// What is wrong with check's own options, or "".
+std::string OptionProblem(const Arguments& arguments, uint32_t* seed, uint32_t* timeout) {
+  *seed = GetTickCount() ^ GetCurrentProcessId();
+  *timeout = 60;
+  if (arguments.Has("--seed") && !ParseUnsigned(arguments.Value("--seed"), seed)) {
+    return "--seed needs a number from 0 to 4294967295, not \"" + arguments.Value("--seed") + "\"";
+  }
+  if (arguments.Has("--timeout") && !ParseUnsigned(arguments.Value("--timeout"), timeout)) {
+    *timeout = 0;
+  }
+  if (*timeout == 0 || *timeout > 3600) return "--timeout takes 1 to 3600 seconds";
+  if (arguments.Has("--samples") && !IsDirectory(arguments.Value("--samples"))) {
+    return "--samples " + arguments.Value("--samples") + ": no such directory";
+  }
+  return "";
+}
+
+// Ends the run before any check: the reasons on standard error, and with --json in the report.
+int EndUnrun(const Arguments& arguments, uint32_t seed, const Outcome& load) {
+  for (const std::string& line : load.details) {
+    fprintf(stderr, "workbench %s: %s\n", arguments.verb->name, line.c_str());
+  }
+  if (arguments.Has("--json")) PrintUnrunJson(arguments, seed, load);
+  return load.exit_code;
+}
+
 }  // namespace
 
 int RunCheck(const Arguments& arguments) {
   uint32_t seed = 0, timeout = 0;
-  if (!UnsignedOption(arguments, "--seed", GetTickCount() ^ GetCurrentProcessId(), &seed) ||
-      !UnsignedOption(arguments, "--timeout", 60, &timeout)) {
-    return kExitBadInput;
+  std::string problem = OptionProblem(arguments, &seed, &timeout);
+  if (!problem.empty()) {
+    return EndUnrun(arguments, seed, {kLoadStep, "", "error", 0, {problem}, kExitBadInput});
   }
-  if (timeout == 0 || timeout > 3600)
-    return ReportBadInput(arguments, "--timeout takes 1 to 3600 seconds");
   // The plug-in alone first: a load that fails is reported once, with the code info gives.
-  if (arguments.Has("--samples") && !IsDirectory(arguments.Value("--samples"))) {
-    return ReportBadInput(arguments,
-                          "--samples " + arguments.Value("--samples") + ": no such directory");
-  }
   Outcome load = RunInChild(arguments, kLoadStep, "", seed, "", timeout);
-  if (load.status != "pass") {
-    for (const std::string& line : load.details) {
-      fprintf(stderr, "workbench %s: %s\n", arguments.verb->name, line.c_str());
-    }
-    if (arguments.Has("--json")) PrintLoadFailureJson(arguments, seed, load);
-    return load.exit_code;
-  }
+  if (load.status != "pass") return EndUnrun(arguments, seed, load);
   std::string language_dir, no_identity;
-  if (!Prepare(arguments, &language_dir, &no_identity)) return kExitBadInput;
+  if (!PrepareLanguageDir(arguments, &language_dir, &no_identity)) {
+    return EndUnrun(
+        arguments, seed,
+        {kLoadStep, "", "error", 0, {"the check's language file is not written"}, kExitBadInput});
+  }
   bool json = arguments.Has("--json");
   if (!json) {
     printf("workbench check %s, seed %lu (replay with --seed %lu)\n",

@@ -6,6 +6,7 @@
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
 #include "tools/workbench/plugin_open.h"
+#include "tools/workbench/run_record.h"
 #include "tools/workbench/verbs.h"
 
 static DialogKind KindOfVerb(const char* verb) {
@@ -89,6 +90,7 @@ int RunDialog(const Arguments& arguments) {
           arguments.verb->name);
   int32_t result = 0;
   {
+    WaitingForAPerson person;
     InCallback in(kind == kOptionsDialog ? "show_options" : "the command's handler");
     result = show(NULL);
   }

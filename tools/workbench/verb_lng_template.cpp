@@ -42,10 +42,8 @@ std::string PluginIdentity(HMODULE module) {
 
 bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* identity) {
   if (arguments.Has("--identity")) {
-    *identity = arguments.Value("--identity");
-    if (!identity->empty()) return true;
-    ReportBadInput(arguments, "--identity needs the identity line");
-    return false;
+    *identity = arguments.Value("--identity");  // never empty: the parser refuses that
+    return true;
   }
   *identity = PluginIdentity(module);
   if (!identity->empty()) return true;
