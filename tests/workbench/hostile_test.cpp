@@ -101,6 +101,15 @@ TEST(HostileCheck, AnEndOfTheProcessFailsTheCheckAndTheRestStillRun) {
   EXPECT_TRUE(Has(run.out, " checks: ")) << run.out;
 }
 
+// An end in DllMain is the load's: check reports it once, as info does, with exit 3.
+TEST(HostileCheck, AnEndInDllMainIsTheLoads) {
+  WorkbenchRun run = RunHostile("exit_in_dllmain", {"check", BesideTests(kHostile), "--seed", "5"});
+  EXPECT_EQ(run.exit_code, 3u) << run.out << run.err;
+  const std::string report = "the plug-in ended the process (exit code 2) in DllMain";
+  EXPECT_TRUE(Has(run.err, report)) << run.err;
+  EXPECT_EQ(run.err.find(report), run.err.rfind(report)) << run.err;
+}
+
 // Each call is timed on its own: calls of 30 ms are no hang, even when together they take longer
 // than the limit.
 TEST(HostileCheck, SlowCallsAreNoHang) {

@@ -88,18 +88,7 @@ static int RunInWorker(const Verb& verb, const Arguments& arguments) {
   return run.exit_code;
 }
 
-int main(int argc, char** argv) {
-  // Texts are written byte for byte: a CR LF in a text stays CR LF.
-  _setmode(_fileno(stdout), _O_BINARY);
-  // A worker: this program started by itself, to run one verb with the plug-in loaded.
-  if (argc >= 3 && strcmp(argv[1], kWorkerSwitch) == 0) {
-    if (!OpenRunRecord(argv[2])) {
-      fprintf(stderr, "workbench: no record of a run named %s\n", argv[2]);
-      return kExitBadInput;
-    }
-    argv += 2;
-    argc -= 2;
-  }
+static int RunCommandLine(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr, "workbench: no verb given (workbench --help lists them)\n");
     return kExitBadInput;
@@ -131,13 +120,26 @@ int main(int argc, char** argv) {
   if (!ArgumentsAreAnsi(*verb)) return kExitBadInput;
   if (!MakePathsAbsolute(&arguments, &error)) return ReportBadInput(arguments, error);
   // check loads no plug-in itself: each of its checks runs in a worker of its own.
-  if (verb->run == RunCheck) {
-    int code = Run(*verb, arguments);
-    fflush(stdout);
-    return code;
-  }
+  if (verb->run == RunCheck) return Run(*verb, arguments);
   if (!HasRunRecord()) return RunInWorker(*verb, arguments);
   InstallCrashGuard(verb->name);
   WatchThisThread();
-  FinishRun(Run(*verb, arguments));
+  return Run(*verb, arguments);
+}
+
+int main(int argc, char** argv) {
+  // Texts are written byte for byte: a CR LF in a text stays CR LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  // A worker: this program started by itself, to run one verb with the plug-in loaded. Whatever
+  // it answers, it says so in its record as its last word.
+  if (argc >= 3 && strcmp(argv[1], kWorkerSwitch) == 0) {
+    if (!OpenRunRecord(argv[2])) {
+      fprintf(stderr, "workbench: no record of a run named %s\n", argv[2]);
+      return kExitBadInput;
+    }
+    FinishRun(RunCommandLine(argc - 2, argv + 2));
+  }
+  int code = RunCommandLine(argc, argv);
+  fflush(stdout);
+  return code;
 }

@@ -68,7 +68,12 @@ std::string Where(const RunRecord& r) {
 // What ended a worker that gave no answer.
 std::string UnansweredEnd(const RunRecord& r, DWORD code) {
   char text[160];
-  if (code >= 0xC0000000u) {
+  if (!r.ever_loaded) {
+    snprintf(text, sizeof text,
+             "the workbench's worker ended without an answer (exit code %lu) before it loaded the "
+             "plug-in",
+             static_cast<unsigned long>(code));
+  } else if (code >= 0xC0000000u) {
     snprintf(text, sizeof text, "crash: exception 0x%08lX%s (the system ended the process)",
              static_cast<unsigned long>(code), Where(r).c_str());
   } else {
