@@ -68,7 +68,7 @@ std::string Where(const RunRecord& r) {
 // What ended a worker that gave no answer.
 std::string UnansweredEnd(const RunRecord& r, DWORD code) {
   char text[160];
-  if (!r.ever_loaded) {
+  if (!r.ever_loaded && !r.in_callback) {
     snprintf(text, sizeof text,
              "the workbench's worker ended without an answer (exit code %lu) before it loaded the "
              "plug-in",
