@@ -26,6 +26,18 @@ TEST(WorkbenchOwnWork, ManyLanguageFilesAreNoHang) {
   EXPECT_FALSE(Has(run.out, "labels measured")) << run.out.substr(0, 2000);
 }
 
+// 3,000 files beside the one sample: finding it is the workbench's work, never timed.
+TEST(WorkbenchOwnWork, ManyFilesBesideTheSamplesAreNoHang) {
+  ScratchDirectory scratch;
+  for (int i = 0; i < 3000; ++i) scratch.Write("other" + std::to_string(i) + ".txt", "");
+  std::string mask = CONVERTER_FILE_MASK;
+  scratch.Write("one" + mask.substr(mask.find('.')), std::string(CONVERTER_SIGNATURE) + "text");
+  WorkbenchRun run = RunWorkbench({"check", BesideTests(CONVERTER_DLL_NAME), "--seed", "1",
+                                   "--timeout", "1", "--samples", scratch.path()});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "uses the sample one.")) << run.out;
+}
+
 // The file is made and removed through the "\\?\" prefix: by its plain name, aux.lng is the device.
 TEST(WorkbenchOwnWork, ADeviceNamedLanguageFileIsBadInput) {
   ScratchDirectory scratch;
@@ -44,6 +56,10 @@ TEST(WorkbenchOwnWork, ADeviceNamedLanguageFileIsBadInput) {
     EXPECT_EQ(run.exit_code, 2u) << arguments[0] << "\n" << run.err;
     EXPECT_TRUE(Has(run.err, "holds aux.lng, which names a device")) << run.err;
   }
+  // lng-check explains the directory: the file is an error of its own, and is not read.
+  WorkbenchRun checked = RunWorkbench({"lng-check", plugin, scratch.path()}, 5);
+  EXPECT_EQ(checked.exit_code, 1u) << checked.out << checked.err;
+  EXPECT_TRUE(Has(checked.out, "aux.lng: error: names a device")) << checked.out;
   DeleteFileA(device_file.c_str());
 }
 

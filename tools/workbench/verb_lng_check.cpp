@@ -88,6 +88,14 @@ LanguageFileReport CheckOneFile(const std::string& path, Run* run) {
 }
 
 void CheckDirectory(const std::string& dir, Run* run) {
+  // Such a file is not read here; the plug-in's own search would open the device.
+  std::string device = DeviceNamedLanguageFile(dir);
+  if (!device.empty()) {
+    Print(PathInDirectory(dir, device),
+          {0, kPassedOver,
+           "names a device: the plug-in's search would open the device and wait on it"},
+          &run->totals);
+  }
   std::vector<std::string> names = LanguageFileNames(dir);
   if (names.empty()) {
     Print(dir, {0, kPassedOver, "no .lng file in this directory"}, &run->totals);
