@@ -51,6 +51,20 @@ foreach(code plugin_core plugin_pure)
                          -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 endforeach()
 
+# What the tools (the workbench, the stand-in reader, the reader window) share: files, system
+# messages, guarded regions, the running callback's name, the calls every tool makes alike.
+add_library(tool_shared STATIC
+  tools/shared/command_line.cpp
+  tools/shared/files.cpp
+  tools/shared/guarded_region.cpp
+  tools/shared/memory_access.cpp
+  tools/shared/plugin_calls.cpp
+  tools/shared/running_callback.cpp
+  tools/shared/system_message.cpp
+)
+target_include_directories(tool_shared PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(tool_shared PRIVATE ${WARNINGS})
+
 # The reader's half, shared by the tests and the tools.
 add_library(standin_reader STATIC
   tools/reader/child_process.cpp
@@ -72,7 +86,7 @@ add_custom_target(shipped_files ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/place_files.py
           ${PROFILE_DIR}/profile.values ${CMAKE_SOURCE_DIR} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
   VERBATIM)
-target_link_libraries(standin_reader PUBLIC gdi32)
+target_link_libraries(standin_reader PUBLIC tool_shared gdi32)
 
 add_subdirectory(tools)
 add_subdirectory(bench)

@@ -11,12 +11,12 @@ namespace {
 
 class CommandsDialogTest : public PluginTest {
  protected:
-  DialogRun Run(const DialogKind& kind, DialogPress press,
+  DialogRun Run(const DialogUnderTest& kind, DialogPress press,
                 std::function<void(HWND)> action = nullptr) {
     DialogScript script;
     script.press = press;
     script.action = action;
-    DialogRun run = RunPluginDialog(descriptor(), kind, script);
+    DialogRun run = RunDialogUnderTest(descriptor(), kind, script);
     EXPECT_TRUE(run.opened) << kind.name;
     EXPECT_FALSE(run.timed_out) << kind.name;
     return run;
@@ -135,9 +135,9 @@ TEST_F(CommandsDialogTest, DialogsWithAnInvalidOwnerFailAndChangeNothing) {
   DialogScript script;
   script.owner = no_window;
   script.press = DialogPress::kEscapeCommand;
-  for (const DialogKind& kind : AllDialogs()) {
+  for (const DialogUnderTest& kind : AllDialogs()) {
     // Run through the driver, whose safety timer would end a dialog that opened anyway.
-    DialogRun run = RunPluginDialog(descriptor(), kind, script);
+    DialogRun run = RunDialogUnderTest(descriptor(), kind, script);
     EXPECT_EQ(run.result, 0) << kind.name;
     EXPECT_FALSE(run.opened) << kind.name;
   }

@@ -21,7 +21,7 @@ std::string Translated(const ShownText& t) { return "Testish text " + std::to_st
 // An entry for every text of every dialog, translated.
 Entries AllEntries() {
   Entries entries;
-  for (const DialogKind& kind : AllDialogs()) {
+  for (const DialogUnderTest& kind : AllDialogs()) {
     for (const ShownText& t : kind.texts) entries.push_back({t.text_id, Translated(t)});
   }
   return entries;
@@ -41,10 +41,10 @@ class DialogLanguageTest : public PluginTest {
   }
 
   // Opens the dialog, reads it as it opened and ends it with Cancel (command 2).
-  DialogSnapshot Open(const DialogKind& kind) {
+  DialogSnapshot Open(const DialogUnderTest& kind) {
     DialogScript script;
     script.press = DialogPress::kEscapeCommand;
-    DialogRun run = RunPluginDialog(descriptor(), kind, script);
+    DialogRun run = RunDialogUnderTest(descriptor(), kind, script);
     EXPECT_TRUE(run.opened) << kind.name;
     EXPECT_FALSE(run.timed_out) << kind.name;
     return run.shown;
@@ -52,7 +52,7 @@ class DialogLanguageTest : public PluginTest {
 
   // `from_file[i]` tells whether the i-th text of the dialog comes from the language file; the
   // others come from the string table.
-  void ExpectTexts(const DialogKind& kind, const DialogSnapshot& shown,
+  void ExpectTexts(const DialogUnderTest& kind, const DialogSnapshot& shown,
                    const std::function<bool(size_t)>& from_file) {
     for (size_t i = 0; i < kind.texts.size(); ++i) {
       const ShownText& t = kind.texts[i];
@@ -74,7 +74,7 @@ bool Always(size_t) { return true; }
 TEST_F(DialogLanguageTest, SwitchOffGivesTheStringTableTexts) {
   WriteFullFile();
   reader.use_language_file = 0;
-  for (const DialogKind& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
+  for (const DialogUnderTest& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
 }
 
 TEST_F(DialogLanguageTest, TemplateTextsThatDifferAreReplacedByTheStringTable) {
@@ -90,7 +90,7 @@ TEST_F(DialogLanguageTest, TemplateTextsThatDifferAreReplacedByTheStringTable) {
 TEST_F(DialogLanguageTest, MatchingFileGivesEveryListedText) {
   WriteFullFile();
   reader.use_language_file = 1;
-  for (const DialogKind& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Always);
+  for (const DialogUnderTest& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Always);
 
   // The edit field and the combo box are not localised: their contents are the options'.
   DialogSnapshot options = Open(OptionsDialog());
@@ -131,18 +131,18 @@ TEST_F(DialogLanguageTest, NoMatchingFileGivesTheStringTableTexts) {
     }
     reader.language_dir = own.path();
     reader.FillReaderHalf();
-    for (const DialogKind& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
+    for (const DialogUnderTest& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
   }
 
   SCOPED_TRACE("a directory that does not exist");
   reader.language_dir = dir.path() + "\\missing";
   reader.FillReaderHalf();
-  for (const DialogKind& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
+  for (const DialogUnderTest& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
 }
 
 TEST_F(DialogLanguageTest, FileWithSomeEntriesGivesThoseAndTheStringTableTheRest) {
   reader.use_language_file = 1;
-  for (const DialogKind& kind : AllDialogs()) {
+  for (const DialogUnderTest& kind : AllDialogs()) {
     // Texts 0, 2, 4... have entries; text 1 has an empty one, which counts as none.
     Entries entries;
     for (size_t i = 0; i < kind.texts.size(); i += 2) {
@@ -157,7 +157,7 @@ TEST_F(DialogLanguageTest, FileWithSomeEntriesGivesThoseAndTheStringTableTheRest
 TEST_F(DialogLanguageTest, FileWithNoEntriesGivesTheStringTableTexts) {
   reader.use_language_file = 1;
   ASSERT_TRUE(dir.WriteFile("testish.lng", LanguageFileText(kLanguage, {})));
-  for (const DialogKind& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
+  for (const DialogUnderTest& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
 }
 
 // Calls `on_text` for every WM_SETTEXT sent on this thread, before the window receives it: the
@@ -201,7 +201,7 @@ TEST_F(DialogLanguageTest, SwitchTurningOffMidwayLeavesTheLaterControlsToTheStri
       [](StandInReader& r) { r.descriptor()->use_language_file = &kOff; },
   };
   for (const auto& off : turn_off) {
-    for (const DialogKind& kind : AllDialogs()) {
+    for (const DialogUnderTest& kind : AllDialogs()) {
       SCOPED_TRACE(kind.name);
       reader.FillReaderHalf();
       reader.use_language_file = 1;
@@ -222,7 +222,7 @@ TEST_F(DialogLanguageTest, SwitchTurningOffMidwayLeavesTheLaterControlsToTheStri
 
 TEST_F(DialogLanguageTest, SwitchTurningOnAfterTheStartBringsNoLanguageFile) {
   WriteFullFile();
-  for (const DialogKind& kind : AllDialogs()) {
+  for (const DialogUnderTest& kind : AllDialogs()) {
     SCOPED_TRACE(kind.name);
     reader.use_language_file = 0;
     SetTextWatch watch([&](HWND window) {
@@ -302,7 +302,7 @@ TEST_F(DialogLanguageTest, SwitchOffLeavesTheLanguageDirectoryAlone) {
   GuardedReaderTexts guarded(dir.path(), kLanguage);
   descriptor().language_dir = guarded.dir();
   descriptor().language_name = guarded.name();
-  for (const DialogKind& kind : AllDialogs()) {
+  for (const DialogUnderTest& kind : AllDialogs()) {
     SCOPED_TRACE(kind.name);
     reader.use_language_file = 0;
     guarded.Arm();
@@ -323,13 +323,13 @@ TEST_F(DialogLanguageTest, LanguageTextIsReleasedAtEveryOpening) {
   const std::string filler(4u << 20, 'x');
   ASSERT_TRUE(dir.WriteFile("testish.lng", LanguageFileText(kLanguage, {{9999, filler}})));
   reader.use_language_file = 1;
-  for (const DialogKind& kind : AllDialogs()) Open(kind);  // warm-up
+  for (const DialogUnderTest& kind : AllDialogs()) Open(kind);  // warm-up
 
   uint64_t before = 0, after = 0;
   uint32_t blocks = 0;
   CountBusyHeapMemory(&before, &blocks);
   for (int round = 0; round < 3; ++round) {
-    for (const DialogKind& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
+    for (const DialogUnderTest& kind : AllDialogs()) ExpectTexts(kind, Open(kind), Never);
   }
   CountBusyHeapMemory(&after, &blocks);
   EXPECT_LT(static_cast<int64_t>(after - before), 1 << 20) << "busy heap bytes grew";

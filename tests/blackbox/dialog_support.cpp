@@ -16,8 +16,8 @@ static int32_t OpenCommand(PluginDescriptor& d, int32_t command_id, HWND owner) 
   return handler != NULL ? handler(owner) : -12345;
 }
 
-const DialogKind& OptionsDialog() {
-  static const DialogKind kind = {
+const DialogUnderTest& OptionsDialog() {
+  static const DialogUnderTest kind = {
       "Options",
       [](PluginDescriptor& d, HWND owner) { return d.show_options(owner); },
       {
@@ -33,8 +33,8 @@ const DialogKind& OptionsDialog() {
   return kind;
 }
 
-const DialogKind& AboutDialog() {
-  static const DialogKind kind = {
+const DialogUnderTest& AboutDialog() {
+  static const DialogUnderTest kind = {
       "About",
       [](PluginDescriptor& d, HWND owner) { return OpenCommand(d, kAboutCommandId, owner); },
       {
@@ -44,8 +44,8 @@ const DialogKind& AboutDialog() {
   return kind;
 }
 
-const DialogKind& GoToDialog() {
-  static const DialogKind kind = {
+const DialogUnderTest& GoToDialog() {
+  static const DialogUnderTest kind = {
       "Go-to",
       [](PluginDescriptor& d, HWND owner) { return OpenCommand(d, kGoToCommandId, owner); },
       {
@@ -59,7 +59,7 @@ const DialogKind& GoToDialog() {
   return kind;
 }
 
-std::vector<DialogKind> AllDialogs() { return {OptionsDialog(), AboutDialog(), GoToDialog()}; }
+std::vector<DialogUnderTest> AllDialogs() { return {OptionsDialog(), AboutDialog(), GoToDialog()}; }
 
 std::string StringTableText(HMODULE module, int text_id) {
   char text[1024];
@@ -67,7 +67,8 @@ std::string StringTableText(HMODULE module, int text_id) {
   return std::string(text, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-DialogRun RunPluginDialog(PluginDescriptor& d, const DialogKind& kind, const DialogScript& script) {
+DialogRun RunDialogUnderTest(PluginDescriptor& d, const DialogUnderTest& kind,
+                             const DialogScript& script) {
   return RunDialog([&](HWND owner) { return kind.open(d, owner); }, script);
 }
 

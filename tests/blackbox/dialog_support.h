@@ -25,17 +25,17 @@ struct ShownText {
 const int kCaption = -1;
 
 // One of the plug-in's dialogs, opened through the descriptor.
-struct DialogKind {
+struct DialogUnderTest {
   const char* name;
   std::function<int32_t(PluginDescriptor&, HWND)> open;
   // The caption and the localised controls, in the order they are set.
   std::vector<ShownText> texts;
 };
 
-const DialogKind& OptionsDialog();
-const DialogKind& AboutDialog();
-const DialogKind& GoToDialog();
-std::vector<DialogKind> AllDialogs();
+const DialogUnderTest& OptionsDialog();
+const DialogUnderTest& AboutDialog();
+const DialogUnderTest& GoToDialog();
+std::vector<DialogUnderTest> AllDialogs();
 
 // The handler of the command `command_id` in the descriptor's command table, or NULL.
 ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id);
@@ -44,7 +44,8 @@ ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id)
 std::string StringTableText(HMODULE module, int text_id);
 
 // Opens `kind` through `d` and drives it with `script`.
-DialogRun RunPluginDialog(PluginDescriptor& d, const DialogKind& kind, const DialogScript& script);
+DialogRun RunDialogUnderTest(PluginDescriptor& d, const DialogUnderTest& kind,
+                             const DialogScript& script);
 
 // The text shown for `control` (kCaption for the caption); "<missing>" when there is no such
 // control.

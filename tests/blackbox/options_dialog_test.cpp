@@ -38,7 +38,7 @@ class OptionsDialogTest : public PluginTest {
     DialogScript script;
     script.press = press;
     script.action = action;
-    DialogRun run = RunPluginDialog(descriptor(), OptionsDialog(), script);
+    DialogRun run = RunDialogUnderTest(descriptor(), OptionsDialog(), script);
     EXPECT_TRUE(run.opened);
     EXPECT_FALSE(run.timed_out);
     return run;

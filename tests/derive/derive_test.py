@@ -127,7 +127,7 @@ class Derivation(unittest.TestCase):
         self.assertTrue(os.listdir(samples))
         check = workbench("check", self.dll, "--samples", samples)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
-        self.assertRegex(check.stdout, r"\n7 checks: 7 passed, 0 failed\n")
+        self.assertRegex(check.stdout, r"\n(\d+) checks: \1 passed, 0 failed\n")
         self.assertNotIn("passed over", check.stdout)
 
     def test_nothing_of_the_template_format_is_left_in_the_dll(self):

@@ -149,10 +149,10 @@ TEST_F(SoakTest, Conversions) {
 }
 
 TEST_F(SoakTest, DialogOpenings) {
-  std::vector<DialogKind> kinds = AllDialogs();
+  std::vector<DialogUnderTest> kinds = AllDialogs();
   PluginDescriptor& d = *reader_.descriptor();
   Soak("dialog openings", 500, [&](int i) {
-    const DialogKind& kind = kinds[i % kinds.size()];
+    const DialogUnderTest& kind = kinds[i % kinds.size()];
     Source source = static_cast<Source>(i / 6 % kSourceCount);
     Use(source);
     DialogScript script;
@@ -160,7 +160,7 @@ TEST_F(SoakTest, DialogOpenings) {
     script.press = i % 2 == 0 ? DialogPress::kOkButton : DialogPress::kEscapeCommand;
     script.tick_ms = 10;
     script.safety_ms = 5000;
-    DialogRun run = RunPluginDialog(d, kind, script);
+    DialogRun run = RunDialogUnderTest(d, kind, script);
     ASSERT_TRUE(run.opened) << kind.name;
     ASSERT_FALSE(run.timed_out) << kind.name;
     ASSERT_EQ(run.shown.caption, Expected(source, kind.texts[0].text_id)) << kind.name;

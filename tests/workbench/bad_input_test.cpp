@@ -98,10 +98,10 @@ const BadInput kBadInputs[] = {
     // texts and lng-check say the same of an empty language name.
     {"TextsLanguageNameEmpty",
      {"texts", "@plugin", "--lang-dir", "@.", "--lang", ""},
-     "--lang needs a language name"},
+     "--lang needs a value, not an empty text"},
     {"LanguageNameEmpty",
      {"lng-check", "@plugin", "@sample.doc", "--lang", ""},
-     "--lang needs a language name"},
+     "--lang needs a value, not an empty text"},
     {"PressUnknown", {"options", "@plugin", "--press", "maybe"}, "--press takes ok or cancel"},
     {"DialogOfDllWithoutEntry",
      {"goto", "@no_entry", "--press", "ok"},
@@ -123,6 +123,38 @@ const BadInput kBadInputs[] = {
     {"TemplateWithoutTexts",
      {"lng-template", "@broken_size", "Klingon", "--identity", "Some converter"},
      "there is nothing to translate"},
+    // What the run reads is never its output.
+    {"OutIsTheDocument",
+     {"convert", "@plugin", "@sample.doc", "--out", "@sample.doc"},
+     "names the document; nothing is written"},
+    {"OutIsThePlugin",
+     {"convert", "@plugin", "@sample.doc", "--out", "@plugin"},
+     "names the plug-in; nothing is written"},
+    {"TemplateOutIsThePlugin",
+     {"lng-template", "@plugin", "Klingon", "--out", "@plugin"},
+     "names the plug-in; nothing is written"},
+    // An empty identity is refused alike in every verb that takes one.
+    {"TextsEmptyIdentity", {"texts", "@plugin", "--identity", ""}, "--identity needs a value"},
+    {"CheckEmptyIdentity", {"check", "@plugin", "--identity", ""}, "--identity needs a value"},
+    {"LanguageCheckEmptyIdentity",
+     {"lng-check", "@plugin", "@sample.doc", "--identity", ""},
+     "--identity needs a value"},
+    {"TemplateEmptyIdentity",
+     {"lng-template", "@plugin", "Klingon", "--identity", ""},
+     "--identity needs a value"},
+    // --samples names a directory that holds documents of the plug-in's mask; "@" is the scratch
+    // directory with a trailing backslash, which must reach the check as it is.
+    {"SamplesMissing", {"check", "@plugin", "--samples", "@nowhere"}, "no such directory"},
+    {"SamplesWithoutADocument",
+     {"check", "@plugin", "--samples", "@"},
+     "holds no file of " CONVERTER_FILE_MASK},
+    // A device is refused before anything reads it.
+    {"DeviceAsDocument", {"probe", "@plugin", "AUX"}, "names the device AUX, not a file"},
+    {"DeviceWithExtension", {"convert", "@plugin", "com1.txt"}, "names the device COM1"},
+    {"DeviceAsLanguageFile", {"lng-check", "@plugin", "@nul.lng"}, "names the device NUL"},
+    {"TemplateNameReadsAsEntry",
+     {"lng-template", "@plugin", "1011=Klingon"},
+     "would read as an entry"},
 };
 INSTANTIATE_TEST_SUITE_P(Workbench, BadInputTest, testing::ValuesIn(kBadInputs),
                          [](const testing::TestParamInfo<BadInput>& p) {

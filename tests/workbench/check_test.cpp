@@ -13,6 +13,16 @@
 
 namespace {
 
+// Whether the report's last line says that every check passed, whatever their number.
+bool EveryCheckPassed(const std::string& report) {
+  size_t at = report.rfind(" checks: ");
+  size_t line = report.rfind('\n', at);
+  if (at == std::string::npos) return false;
+  std::string count = report.substr(line == std::string::npos ? 0 : line + 1,
+                                    at - (line == std::string::npos ? 0 : line + 1));
+  return !count.empty() && Has(report, "\n" + count + " checks: " + count + " passed, 0 failed\n");
+}
+
 WorkbenchRun Check(const char* plugin, std::vector<std::string> options = {}) {
   std::vector<std::string> arguments = {"check", BesideTests(plugin), "--seed", "99"};
   arguments.insert(arguments.end(), options.begin(), options.end());
@@ -23,11 +33,11 @@ TEST(WorkbenchCheck, TheRealPluginPassesEveryCheck) {
   WorkbenchRun run = Check(CONVERTER_DLL_NAME);
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "seed 99 (replay with --seed 99)")) << run.out;
-  for (const char* check :
-       {"entry", "probe", "convert", "option-values", "texts", "no-language-dir", "dialogs"}) {
+  for (const char* check : {"entry", "probe", "convert", "option-values", "texts",
+                            "no-language-dir", "dialogs", "reader-order"}) {
     EXPECT_TRUE(Has(run.out, std::string("pass   ") + check)) << check << "\n" << run.out;
   }
-  EXPECT_TRUE(Has(run.out, "7 checks: 7 passed, 0 failed")) << run.out;
+  EXPECT_TRUE(EveryCheckPassed(run.out)) << run.out;
 }
 
 TEST(WorkbenchCheck, JsonReport) {
@@ -36,7 +46,7 @@ TEST(WorkbenchCheck, JsonReport) {
   EXPECT_EQ(run.out.find("{\"plugin\": "), 0u) << run.out;
   EXPECT_TRUE(Has(run.out, "\"seed\": 99")) << run.out;
   EXPECT_TRUE(Has(run.out, "{\"name\": \"convert\", \"status\": \"pass\"")) << run.out;
-  EXPECT_TRUE(Has(run.out, "\"passed\": 7, \"failed\": 0}")) << run.out;
+  EXPECT_TRUE(Has(run.out, ", \"failed\": 0}")) << run.out;
 }
 
 TEST(WorkbenchCheck, CatchesAWrongDescriptorSize) {
@@ -100,7 +110,9 @@ TEST(WorkbenchCheck, CatchesALeak) {
   EXPECT_TRUE(Has(run.out, "FAIL   texts")) << run.out;
   EXPECT_TRUE(Has(run.out, "blocks that get_text allocated were not released")) << run.out;
   EXPECT_TRUE(Has(run.out, "more open handles and ")) << run.out;
-  EXPECT_TRUE(Has(run.out, " more heap bytes after 5000 text requests")) << run.out;
+  EXPECT_TRUE(Has(run.out, " more heap bytes and ")) << run.out;
+  // The leaked blocks are guarded, whole pages each: committed memory grows with them.
+  EXPECT_TRUE(Has(run.out, " KiB more committed memory after 5000 text requests")) << run.out;
 }
 
 TEST(WorkbenchCheck, CatchesAHang) {
@@ -123,16 +135,18 @@ TEST(WorkbenchCheck, FindsTheSamplesByTheMask) {
 
 // Without a sample of the format, the parts that need one are passed over, and say so; nothing
 // fails for want of a sample. A file of another format in the folder is no sample.
+// A plug-in with no folder "samples" beside it; a --samples DIR without one is bad input instead.
 TEST(WorkbenchCheck, PassesOverWhatNeedsASampleWhenThereIsNone) {
   ScratchDirectory scratch;
-  scratch.Write("notes.txt", std::string(CONVERTER_SIGNATURE) + "not a sample: another mask");
-  WorkbenchRun run = Check(CONVERTER_DLL_NAME, {"--samples", scratch.path()});
+  std::string plugin = scratch.Path(CONVERTER_DLL_NAME);
+  ASSERT_TRUE(CopyFileA(BesideTests(CONVERTER_DLL_NAME).c_str(), plugin.c_str(), FALSE));
+  WorkbenchRun run = RunWorkbench({"check", plugin, "--seed", "99"});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, std::string("no sample: no sample of ") + CONVERTER_FILE_MASK + " in " +
-                               scratch.path()))
+                               scratch.path() + "\\samples"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "passed over: conversions of documents of the format")) << run.out;
-  EXPECT_TRUE(Has(run.out, "7 checks: 7 passed, 0 failed")) << run.out;
+  EXPECT_TRUE(EveryCheckPassed(run.out)) << run.out;
 }
 
 // The plug-in ended the process from inside a callback: never a pass.
@@ -142,7 +156,7 @@ TEST(WorkbenchCheck, NeverPassesAPluginThatEndsTheProcess) {
   EXPECT_TRUE(Has(run.out, "CRASH  probe")) << run.out;
   EXPECT_TRUE(Has(run.out, "the plug-in ended the process (exit code 0) in probe")) << run.out;
   EXPECT_TRUE(Has(run.out, "CRASH  dialogs")) << run.out;
-  EXPECT_TRUE(Has(run.out, "1 passed, 6 failed")) << run.out;
+  EXPECT_TRUE(Has(run.out, " checks: 1 passed, ")) << run.out;  // the entry alone
 }
 
 // The same through an ExitProcess that the plug-in looked up itself, past the guarded imports,
@@ -208,6 +222,41 @@ INSTANTIATE_TEST_SUITE_P(Workbench, CheckBadLoadTest, testing::ValuesIn(kBadLoad
                          [](const testing::TestParamInfo<BadLoad>& p) {
                            return std::string(p.param.fault);
                          });
+
+// --json prints one JSON document also when the load fails, and texts of the ANSI code page go
+// out as the Unicode characters they stand for.
+TEST(WorkbenchCheck, JsonIsOneDocumentAlsoWhenTheLoadFails) {
+  WorkbenchRun run = Check("broken_dllmain_false.dll", {"--json"});
+  EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
+  EXPECT_EQ(run.out.find("{\"plugin\": "), 0u) << run.out;
+  EXPECT_TRUE(Has(run.out, "\"load\": {\"status\": \"fail\", \"exit_code\": 1, \"details\": [\""))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "its DllMain returned FALSE")) << run.out;
+  EXPECT_EQ(run.out.find('{', 1), run.out.find("{\"status\"")) << run.out;
+  WorkbenchRun refused = Check(CONVERTER_DLL_NAME, {"--json", "--timeout", "0"});
+  EXPECT_EQ(refused.exit_code, 2u) << refused.out << refused.err;
+  EXPECT_TRUE(Has(refused.out,
+                  "\"load\": {\"status\": \"error\", \"exit_code\": 2, "
+                  "\"details\": [\"--timeout takes 1 to 3600 seconds\"]}"))
+      << refused.out;
+}
+
+TEST(WorkbenchCheck, JsonEscapesAnsiTextsAsUnicode) {
+  ScratchDirectory scratch;
+  std::wstring dir(scratch.path().begin(), scratch.path().end());
+  std::wstring mask = L"" CONVERTER_FILE_MASK;
+  std::wstring name = L"\u00e9t\u00e9" + mask.substr(mask.find(L'.'));
+  HANDLE file = CreateFileW((dir + L"\\" + name).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  std::string body = std::string(CONVERTER_SIGNATURE) + "summer";
+  DWORD written = 0;
+  WriteFile(file, body.data(), static_cast<DWORD>(body.size()), &written, NULL);
+  CloseHandle(file);
+  WorkbenchRun run = Check(CONVERTER_DLL_NAME, {"--json", "--samples", scratch.path() + "\\"});
+  DeleteFileW((dir + L"\\" + name).c_str());
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "\"uses the sample \\u00e9t\\u00e9.")) << run.out;
+}
 
 TEST(WorkbenchCheck, ReportsADllMainThatHangs) {
   WorkbenchRun run = Check("broken_dllmain_hang.dll", {"--timeout", "3"});

@@ -63,7 +63,7 @@ TEST(WorkbenchVerbs, ProbeAndConvertADocument) {
   }
   WorkbenchRun not_mine =
       RunWorkbench({"convert", Plugin(), scratch.Write("x.txt", "plain text here")});
-  EXPECT_TRUE(Has(not_mine.out, "result        1 (not the plug-in's format)")) << not_mine.out;
+  EXPECT_TRUE(Has(not_mine.out, "result        1 (not this format)")) << not_mine.out;
 }
 
 TEST(WorkbenchVerbs, ConvertWritesNothingForADocumentNotConverted) {
@@ -253,7 +253,7 @@ const Hostile kHostile[] = {
      "",
      1,
      "out of order: the handler of command " + std::to_string(kAboutCommandId) + " is null\n"},
-    {"DllMainHangs", "dllmain_hang", {"info"}, "", 4, "no answer after 3 s in DllMain"},
+    {"DllMainHangs", "dllmain_hang", {"info"}, "", 4, "no answer within 3 s from DllMain"},
     {"DllMainCrashes",
      "dllmain_crash",
      {"info"},

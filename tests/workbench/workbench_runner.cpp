@@ -5,6 +5,7 @@
 #include "tools/reader/child_process.h"
 #include "tools/reader/output_capture.h"
 #include "tools/reader/stand_in_reader.h"
+#include "tools/shared/command_line.h"
 
 std::string BesideTests(const char* name) { return PathBesideProgram(name); }
 
@@ -19,8 +20,8 @@ static std::wstring Wide(const std::string& utf8) {
 }
 
 WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments, int watchdog_seconds) {
-  std::string line = "\"" + BesideTests("workbench.exe") + "\"";
-  for (const std::string& argument : arguments) line += " \"" + argument + "\"";
+  std::string line = QuoteArgument(BesideTests("workbench.exe"));
+  for (const std::string& argument : arguments) line += " " + QuoteArgument(argument);
   SetEnvironmentVariableA("WORKBENCH_TIMEOUT",
                           watchdog_seconds > 0 ? std::to_string(watchdog_seconds).c_str() : NULL);
   ChildRun child = RunChildProcess(Wide(line), 300, false);
@@ -65,7 +66,7 @@ std::string ReadFileBytes(const std::string& path) {
   FileGuard file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, NULL));
   if (file.get() == INVALID_HANDLE_VALUE) return "";
-  return ReadWholeFile(file.get());
+  return ReadFromStart(file.get());
 }
 
 std::vector<std::string> SampleNames(const std::string& mask) {

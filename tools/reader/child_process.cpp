@@ -3,6 +3,7 @@
 
 #include "base/guards.h"
 #include "tools/reader/output_capture.h"
+#include "tools/shared/handle_guard.h"
 
 ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds,
                          bool merge_streams) {
@@ -13,7 +14,7 @@ ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seco
     run.error = "cannot make a temporary file (error " + std::to_string(GetLastError()) + ")";
     return run;
   }
-  FileGuard job(CreateJobObjectA(NULL, NULL));
+  HandleGuard job(CreateJobObjectA(NULL, NULL));
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   if (job.get() != NULL) {
@@ -32,8 +33,8 @@ ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seco
     run.error = "cannot start a child process (error " + std::to_string(GetLastError()) + ")";
     return run;
   }
-  FileGuard process_handle(process.hProcess);
-  FileGuard thread_handle(process.hThread);
+  HandleGuard process_handle(process.hProcess);
+  HandleGuard thread_handle(process.hThread);
   if (job.get() != NULL) AssignProcessToJobObject(job.get(), process.hProcess);
   ResumeThread(process.hThread);
   run.started = true;
@@ -44,7 +45,7 @@ ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seco
   }
   run.seconds = (GetTickCount() - start) / 1000.0;
   GetExitCodeProcess(process.hProcess, &run.exit_code);
-  run.out = ReadWholeFile(out.get());
-  if (!merge_streams) run.err = ReadWholeFile(err.get());
+  run.out = ReadFromStart(out.get());
+  if (!merge_streams) run.err = ReadFromStart(err.get());
   return run;
 }

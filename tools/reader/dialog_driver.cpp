@@ -155,6 +155,12 @@ void OnTick() {
   if (a.pressed) return;
   if (a.dialog == NULL || !IsWindow(a.dialog)) {
     a.dialog = FindOwnedDialog(a.owner);
+    // A dialog of the thread with another owner (or none) is still the plug-in's dialog, opened
+    // without the owner it was given.
+    if (a.dialog == NULL) {
+      a.dialog = FindOwnedDialog(NULL);
+      a.run->unowned = a.dialog != NULL;
+    }
     if (a.dialog == NULL) return;
     a.run->opened = true;
     a.run->owner_disabled = !IsWindowEnabled(a.owner);

@@ -83,6 +83,7 @@ struct DialogRun {
   bool opened = false;          // a dialog was found inside the call
   bool timed_out = false;       // the safety timer ended it
   bool owner_disabled = false;  // the owner window was disabled while the dialog ran
+  bool unowned = false;         // the dialog found has another owner than the one given
   bool owner_enabled_after = false;
   // The control that the dialog was first given the keyboard focus to as it opened (0: none), as
   // SetFocus was asked for it, whether or not the dialog was in the foreground.

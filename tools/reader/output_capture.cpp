@@ -10,12 +10,3 @@ HANDLE OpenCaptureFile(const char* prefix) {
                      &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                      NULL);
 }
-
-std::string ReadWholeFile(HANDLE file) {
-  std::string text;
-  SetFilePointer(file, 0, NULL, FILE_BEGIN);
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &got, NULL) && got > 0) text.append(buffer, got);
-  return text;
-}

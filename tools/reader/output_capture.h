@@ -5,13 +5,10 @@
 
 #include <windows.h>
 
-#include <string>
+#include "tools/shared/files.h"
 
 // A new temporary file, inheritable and removed when its last handle closes; its name begins with
 // `prefix` (at most three characters). INVALID_HANDLE_VALUE when none can be made.
 HANDLE OpenCaptureFile(const char* prefix);
-
-// Everything the file holds, read from its beginning.
-std::string ReadWholeFile(HANDLE file);
 
 #endif

@@ -1,6 +1,7 @@
 // Handle and heap counts of the running process.
 #include "tools/reader/process_counts.h"
 
+#include <stdint.h>
 #include <windows.h>
 
 #include <vector>
@@ -45,9 +46,25 @@ void CountBusyHeapMemory(uint64_t* bytes, uint32_t* blocks) {
   for (HANDLE heap : heaps) AddBusyEntries(heap, bytes, blocks);
 }
 
+uint64_t CountCommittedBytes() {
+  uint64_t bytes = 0;
+  MEMORY_BASIC_INFORMATION info;
+  const uint8_t* p = NULL;
+  while (VirtualQuery(p, &info, sizeof info) != 0) {
+    if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) bytes += info.RegionSize;
+    const uint8_t* next = static_cast<const uint8_t*>(info.BaseAddress) + info.RegionSize;
+    if (next <= p) break;
+    p = next;
+  }
+  return bytes;
+}
+
 ProcessCounts TakeProcessCounts() {
   ProcessCounts counts = {};
   CountBusyHeapMemory(&counts.heap_bytes, &counts.heap_blocks);
   counts.handles = CountOpenHandles();
+  counts.committed = CountCommittedBytes();
+  counts.gdi_objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  counts.user_objects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   return counts;
 }

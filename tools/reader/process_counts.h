@@ -9,7 +9,13 @@ struct ProcessCounts {
   uint32_t handles;      // handle values that GetHandleInformation accepts
   uint64_t heap_bytes;   // bytes of the busy entries of every process heap
   uint32_t heap_blocks;  // number of those entries
+  uint64_t committed;    // bytes of committed private pages (VirtualAlloc as well as heaps)
+  uint32_t gdi_objects;  // GetGuiResources (0 where the system does not count them)
+  uint32_t user_objects;
 };
+
+// The bytes of committed private pages of the process, from a walk over its address space.
+uint64_t CountCommittedBytes();
 
 // Takes both counts now. The caller should take its baseline after a warm-up, since the first
 // calls into a module allocate things that stay for the life of the process.

@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include "tools/reader/import_patch.h"
+#include "tools/shared/running_callback.h"
+#include "tools/shared/system_message.h"
 
 StandInReader* StandInReader::current_ = NULL;
 
@@ -19,23 +21,17 @@ bool StandInReader::Load(const std::string& path) { return LoadModule(path) && C
 bool StandInReader::LoadModule(const std::string& path) {
   Unload();
   load_error_code_ = 0;
-  module_ = LoadLibraryA(path.c_str());
+  {
+    InCallback in("DllMain");
+    module_ = LoadLibraryA(path.c_str());
+  }
   if (module_ == NULL) {
     DWORD code = GetLastError();
     load_error_code_ = code;
-    char reason[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0,
-                   reason, sizeof(reason), NULL);
-    std::string text = reason;
-    size_t insert = text.find("%1");  // the message's place for the file name
-    if (insert != std::string::npos) text.replace(insert, 2, "the file");
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
-      text.pop_back();
-    }
-    error_ = "cannot load " + path + ": " + (text.empty() ? "" : text + " ") + "(error " +
-             std::to_string(code) + ")";
+    error_ = "cannot load " + path + ": " + SystemMessage(code);
     return false;
   }
+  SetPluginLoaded(true);
   const ImportReplacement allocator = {"GlobalAlloc", reinterpret_cast<void*>(PluginGlobalAlloc)};
   ReplaceImports(module_, &allocator, 1);
   entry_ = reinterpret_cast<PluginEntryFunction>(
@@ -46,29 +42,6 @@ bool StandInReader::LoadModule(const std::string& path) {
     return false;
   }
   return true;
-}
-
-bool HasAccess(const void* address, size_t size, DWORD protections) {
-  uintptr_t p = reinterpret_cast<uintptr_t>(address);
-  const uintptr_t end = p + size;
-  if (p == 0 || end < p) return false;
-  while (p < end) {
-    MEMORY_BASIC_INFORMATION info;
-    if (VirtualQuery(reinterpret_cast<const void*>(p), &info, sizeof(info)) == 0 ||
-        info.State != MEM_COMMIT || (info.Protect & protections) == 0 ||
-        (info.Protect & PAGE_GUARD) != 0) {
-      return false;
-    }
-    p = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
-  }
-  return true;
-}
-
-// Whether `size` bytes from `address` are committed memory that can be read and written.
-static bool IsWritable(const void* address, size_t size) {
-  return HasAccess(
-      address, size,
-      PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY);
 }
 
 bool StandInReader::CallEntry() {
@@ -92,7 +65,11 @@ bool StandInReader::CallEntry() {
 }
 
 void StandInReader::Unload() {
-  if (module_ != NULL) FreeLibrary(module_);
+  if (module_ != NULL) {
+    InCallback in("DllMain, as the plug-in is unloaded");
+    FreeLibrary(module_);
+    SetPluginLoaded(false);
+  }
   module_ = NULL;
   entry_ = NULL;
   descriptor_ = NULL;
@@ -144,13 +121,31 @@ HGLOBAL WINAPI StandInReader::PluginGlobalAlloc(UINT flags, SIZE_T size) {
   return block;
 }
 
+bool StandInReader::TakesText(const char* function, const char* text, int32_t length,
+                              char* destination) {
+  std::string problem;
+  if (length < 0) {
+    problem = "a negative length, " + std::to_string(length);
+  } else if (length > 0 && !IsReadable(text, static_cast<size_t>(length))) {
+    problem = std::to_string(length) + " bytes that cannot be read";
+  } else if (destination != NULL && length > 0 &&
+             !IsWritable(destination, static_cast<size_t>(length))) {
+    problem = "a destination of " + std::to_string(length) + " bytes that cannot be written";
+  }
+  if (problem.empty()) return true;
+  misused_calls.push_back(std::string(function) + " was given " + problem);
+  return false;
+}
+
 int32_t WINAPI StandInReader::HostDetectCode(const char* text, int32_t length) {
+  if (!current_->TakesText("HostDetectCode", text, length, NULL)) return -1;
   current_->detect_calls.push_back(DetectCall{current_->RecordedText(text, length)});
   return current_->detected_code;
 }
 
 int32_t WINAPI StandInReader::HostRecode(const char* source, int32_t length, char* destination,
                                          int32_t code) {
+  if (!current_->TakesText("HostRecode", source, length, destination)) return -1;
   current_->recode_calls.push_back(
       RecodeCall{current_->RecordedText(source, length), code, source == destination});
   return current_->recode_result >= 0 ? current_->recode_result : length;

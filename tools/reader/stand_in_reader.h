@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "plugin/descriptor.h"
+#include "tools/shared/memory_access.h"
 
 struct DetectCall {
   std::string text;
@@ -88,6 +89,9 @@ class StandInReader {
   bool fill_fresh_blocks = true;
   std::vector<DetectCall> detect_calls;
   std::vector<RecodeCall> recode_calls;
+  // Calls of the reader's functions with a length or an address they cannot take, each said as a
+  // finding against the plug-in; such a call does nothing and answers -1.
+  std::vector<std::string> misused_calls;
 
  private:
   static HGLOBAL WINAPI PluginGlobalAlloc(UINT flags, SIZE_T size);
@@ -96,6 +100,9 @@ class StandInReader {
                                    int32_t code);
   static StandInReader* current_;
   std::string RecordedText(const char* text, int32_t length) const;
+  // Whether `length` bytes at `text` (and at `destination`, when given, writable) can be taken;
+  // otherwise the call is recorded in misused_calls.
+  bool TakesText(const char* function, const char* text, int32_t length, char* destination);
 
   HMODULE module_ = NULL;
   PluginEntryFunction entry_ = NULL;
@@ -112,9 +119,5 @@ const unsigned char kFreshBlockFill = 0xCD;
 
 // The full path of a file that lies beside the running program.
 std::string PathBesideProgram(const char* file_name);
-
-// Whether `size` bytes from `address` are committed memory, not a guard page, whose protection is
-// one of `protections` (PAGE_* values or'ed together).
-bool HasAccess(const void* address, size_t size, DWORD protections);
 
 #endif

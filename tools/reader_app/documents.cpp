@@ -1,64 +1,11 @@
 // Reading, converting and describing a document.
 #include "tools/reader_app/documents.h"
 
-#include "base/guards.h"
-
-namespace {
-
-std::string SystemReason(DWORD code) {
-  char text[512] = "";
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0, text,
-                 sizeof(text), NULL);
-  std::string reason = text;
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == '.' || reason.back() == ' ')) {
-    reason.pop_back();
-  }
-  return (reason.empty() ? "system error" : reason) + " (error " + std::to_string(code) + ")";
-}
-
-const char* ProbeMeaning(int32_t probe) {
-  switch (probe) {
-    case kProbeClaimed:
-      return " (claimed)";
-    case kProbeDeclined:
-      return " (declined)";
-    default:
-      return "";
-  }
-}
-
-const char* ResultMeaning(int32_t result) {
-  switch (result) {
-    case kConverted:
-      return " (converted)";
-    case kNotThisFormat:
-      return " (not this format)";
-    case kOutOfMemory:
-      return " (out of memory)";
-    default:
-      return "";
-  }
-}
-
-}  // namespace
+#include "tools/shared/files.h"
+#include "tools/shared/plugin_calls.h"
 
 bool ReadDocumentFile(const std::string& path, std::string* bytes, std::string* error) {
-  FileGuard file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, NULL));
-  std::string read;
-  char buffer[65536];
-  DWORD got = 0;
-  BOOL ok = file.get() != INVALID_HANDLE_VALUE;
-  while (ok && (ok = ReadFile(file.get(), buffer, sizeof(buffer), &got, NULL)) && got > 0) {
-    read.append(buffer, got);
-  }
-  if (!ok) {
-    *error = "cannot read " + path + ": " + SystemReason(GetLastError());
-    return false;
-  }
-  bytes->swap(read);
-  return true;
+  return ReadWholeFile(path, kLargestDocument, bytes, error);
 }
 
 ShownDocument ConvertDocument(StandInReader* reader, const std::string& bytes, uint32_t tab_width,
@@ -81,9 +28,10 @@ ShownDocument ConvertDocument(StandInReader* reader, const std::string& bytes, u
 }
 
 std::string DocumentStatus(const std::string& name, const ShownDocument& shown) {
-  return name + ": probe " + std::to_string(shown.probe) + ProbeMeaning(shown.probe) + ", result " +
-         std::to_string(shown.conversion.result) + ResultMeaning(shown.conversion.result) +
-         ", length " + std::to_string(shown.conversion.length) + ", text code " +
+  return name + ": probe " + std::to_string(shown.probe) + " (" + ProbeResultMeaning(shown.probe) +
+         "), result " + std::to_string(shown.conversion.result) + " (" +
+         ConvertResultMeaning(shown.conversion.result) + ")" + ", length " +
+         std::to_string(shown.conversion.length) + ", text code " +
          std::to_string(shown.text_code) + ", text_end " +
          std::to_string(shown.positions.text_end) + ", text_middle " +
          std::to_string(shown.positions.text_middle);

@@ -24,8 +24,8 @@ struct ShownDocument {
   KnownPositions positions;  // after the conversion
 };
 
-// Reads the whole file; false, with a message naming the file and the system's reason, when it
-// cannot be read.
+// Reads the whole file, as the workbench reads a document; false, with a message naming the file
+// and the system's reason or its size, when it cannot be read or is larger than the tools take.
 bool ReadDocumentFile(const std::string& path, std::string* bytes, std::string* error);
 
 // Probes and converts `bytes` with `tab_width`; the reader's HostRecode tells the new positions,

@@ -1,12 +1,13 @@
 // The plug-in's texts, menu and option values as the reader shows them.
 #include "tools/reader_app/plugin_menu.h"
 
+#include <vector>
+
 #include "tools/reader_app/reader_app_res.h"
 
 namespace {
 
-// Room for a text of the plug-in, and for the commands of its menu (the identifiers set aside).
-const int32_t kTextCapacity = 1024;
+// Room for the commands of the plug-in's menu (the identifiers set aside).
 const int32_t kMaxCommands = IDM_PLUGIN_COMMAND_LAST - IDM_PLUGIN_COMMAND_FIRST + 1;
 
 int32_t CommandCount(const PluginDescriptor& d) {
@@ -22,14 +23,6 @@ std::string TextWithin(const char* text, const char* end) {
 }
 
 }  // namespace
-
-std::string PluginText(const PluginDescriptor& d, int32_t use_language_file, int32_t id) {
-  char text[kTextCapacity] = "";
-  if (d.get_text == NULL) return std::string();
-  d.get_text(use_language_file, 0, id, text, sizeof(text));
-  text[kTextCapacity - 1] = '\0';  // whatever the plug-in stored, the text ends in the buffer
-  return text;
-}
 
 HMENU MakePluginMenu(const PluginDescriptor& d, int32_t use_language_file, std::string* caption) {
   *caption = PluginText(d, use_language_file, d.menu_id);
@@ -55,14 +48,14 @@ const PluginCommand* PluginCommandOf(const PluginDescriptor& d, UINT command) {
 
 std::string OptionValuesText(const PluginDescriptor& d) {
   std::string shown;
-  if (d.option_names == NULL || d.option_values == NULL) return shown;
-  const char* name = d.option_names;
+  if (d.option_values == NULL) return shown;
   const char* value = d.option_values;
   const char* values_end = d.option_values + kOptionValuesSize;  // every field is read within
-  for (int32_t i = 0; i < d.option_count && *name != '\0' && value < values_end; ++i) {
+  std::vector<std::string> names = OptionNames(d);
+  for (size_t i = 0;
+       i < names.size() && static_cast<int32_t>(i) < d.option_count && value < values_end; ++i) {
     std::string field = TextWithin(value, values_end);
-    shown += (shown.empty() ? "" : " ") + std::string(name) + "=\"" + field + "\"";
-    name += lstrlenA(name) + 1;
+    shown += (shown.empty() ? "" : " ") + names[i] + "=\"" + field + "\"";
     value += field.size() + 1;
   }
   return shown;

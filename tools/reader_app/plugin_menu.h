@@ -8,9 +8,7 @@
 #include <string>
 
 #include "plugin/descriptor.h"
-
-// The plug-in's text for `id`, through get_text with the reader's language switch.
-std::string PluginText(const PluginDescriptor& d, int32_t use_language_file, int32_t id);
+#include "tools/shared/plugin_calls.h"
 
 // A new popup menu: one item per entry of the command table, captioned with the command's text
 // (greyed when the entry has no handler), then Options when the plug-in has them. Its own caption,

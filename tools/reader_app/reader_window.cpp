@@ -10,7 +10,7 @@
 
 #include "tools/reader/stand_in_reader.h"
 #include "tools/reader_app/documents.h"
-#include "tools/reader_app/language_files.h"
+#include "tools/reader_app/language_menu.h"
 #include "tools/reader_app/plugin_copy.h"
 #include "tools/reader_app/plugin_menu.h"
 #include "tools/reader_app/reader_app_res.h"

@@ -1,10 +1,15 @@
 // Parsing the command line against a verb's declaration.
 #include "tools/workbench/arguments.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <sstream>
 
+#include "tools/shared/files.h"
+#include "tools/workbench/run_record.h"
 #include "tools/workbench/verbs.h"
 
 std::string Arguments::Value(const char* option, const char* fallback) const {
@@ -49,6 +54,11 @@ bool ParseArguments(const Verb& verb, int argc, char** argv, int first, Argument
       *error = word + " needs a value";
       return false;
     }
+    // An empty value means nothing the option can use: an empty identity matches no file.
+    if (takes_value && argv[i + 1][0] == '\0') {
+      *error = word + " needs a value, not an empty text";
+      return false;
+    }
     arguments->values[word] = takes_value ? argv[++i] : "";
   }
   int count = static_cast<int>(arguments->positional.size());
@@ -71,8 +81,73 @@ bool ParseUnsigned(const std::string& text, uint32_t* value) {
   return true;
 }
 
+std::vector<std::string> Arguments::Words() const {
+  std::vector<std::string> words = {verb->name};
+  words.insert(words.end(), positional.begin(), positional.end());
+  for (const auto& option : values) {
+    bool takes_value = false;
+    FindOption(*verb, option.first, &takes_value);
+    words.push_back(option.first);
+    if (takes_value) words.push_back(option.second);
+  }
+  return words;
+}
+
+// The positional arguments that name files: the plug-in, and the document or language file of
+// the verbs that take one.
+static size_t PathPositionals(const Verb& verb) {
+  const char* const with_file[] = {"probe", "convert", "lng-check"};
+  for (const char* name : with_file) {
+    if (strcmp(verb.name, name) == 0) return 2;
+  }
+  return 1;
+}
+
+bool MakePathsAbsolute(Arguments* arguments, std::string* error) {
+  std::vector<std::string*> paths;
+  size_t count = PathPositionals(*arguments->verb);
+  for (size_t i = 0; i < count && i < arguments->positional.size(); ++i) {
+    paths.push_back(&arguments->positional[i]);
+  }
+  for (const char* option : {"--out", "--lang-dir", "--sample", "--samples"}) {
+    auto found = arguments->values.find(option);
+    if (found != arguments->values.end()) paths.push_back(&found->second);
+  }
+  for (std::string* path : paths) {
+    std::string problem = DeviceNameProblem(*path);
+    if (!problem.empty()) {
+      *error = *path + ": " + problem;
+      return false;
+    }
+    *path = AbsolutePath(*path);
+  }
+  return true;
+}
+
+bool OutIsNoInput(const Arguments& arguments, size_t inputs) {
+  if (!arguments.Has("--out")) return true;
+  const std::string out = arguments.Value("--out");
+  for (size_t i = 0; i < inputs && i < arguments.positional.size(); ++i) {
+    if (SameFile(out, arguments.positional[i])) {
+      ReportBadInput(arguments, "--out " + out + " names " +
+                                    (i == 0 ? "the plug-in" : "the document") +
+                                    "; nothing is written");
+      return false;
+    }
+  }
+  return true;
+}
+
+void WriteOutputBytes(const char* bytes, size_t size) {
+  fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+  fwrite(bytes, 1, size, stdout);
+  fflush(stdout);
+}
+
 int ReportBadInput(const Arguments& arguments, const std::string& message) {
   fprintf(stderr, "workbench %s: %s\n", arguments.verb->name, message.c_str());
+  AddReportLine(message);
   return kExitBadInput;
 }
 

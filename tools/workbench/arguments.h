@@ -32,15 +32,30 @@ struct Arguments {
 
   bool Has(const char* option) const { return values.count(option) != 0; }
   std::string Value(const char* option, const char* fallback = "") const;
+  // The command line again, from the verb's name on: what a worker is given.
+  std::vector<std::string> Words() const;
 };
 
 // Reads argv[first..argc) for `verb`. False, with `error` saying what is wrong, on an unknown
-// option, a missing value or a wrong number of positional arguments.
+// option, a missing or empty value or a wrong number of positional arguments.
 bool ParseArguments(const Verb& verb, int argc, char** argv, int first, Arguments* arguments,
                     std::string* error);
 
 // A decimal number of 0 to 4294967295 and nothing else.
 bool ParseUnsigned(const std::string& text, uint32_t* value);
+
+// Makes every path of the command line absolute (the plug-in, a document, a directory, --out,
+// --lang-dir, --sample, --samples), so that a plug-in that changes the current directory
+// changes none of them. False, with `error` saying why, when one names a device or is too long.
+bool MakePathsAbsolute(Arguments* arguments, std::string* error);
+
+// Checks that --out names none of the first `inputs` positional arguments (the plug-in, the
+// document): writing it would destroy what the run reads. False, with the message printed.
+bool OutIsNoInput(const Arguments& arguments, size_t inputs);
+
+// Writes `size` bytes to standard output exactly as they are, whatever mode the plug-in set on
+// the C runtime's streams that it shares with the workbench.
+void WriteOutputBytes(const char* bytes, size_t size);
 
 // Prints "workbench VERB: message" on standard error and gives the exit code for bad input, 2.
 int ReportBadInput(const Arguments& arguments, const std::string& message);

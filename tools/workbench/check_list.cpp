@@ -15,6 +15,8 @@ const Check kChecks[] = {
     {"no-language-dir", "texts and dialogs with a null or missing language directory",
      CheckMissingLanguage},
     {"dialogs", "every dialog opened and ended again and again", CheckDialogs},
+    {"reader-order", "texts, probe, convert, a dialog and convert again, as a reader calls them",
+     CheckReaderOrder},
 };
 const int kCheckCount = sizeof(kChecks) / sizeof(kChecks[0]);
 
@@ -22,6 +24,9 @@ GrowthWatch::GrowthWatch() {
   ProcessCounts counts = TakeProcessCounts();
   handles = counts.handles;
   heap_bytes = counts.heap_bytes;
+  committed = counts.committed;
+  gdi_objects = counts.gdi_objects;
+  user_objects = counts.user_objects;
 }
 
 // A little slack: the C runtime and the system may keep a few bytes of their own on the way.
@@ -31,9 +36,21 @@ std::string GrowthWatch::Growth(const char* over) const {
   if (now.handles > handles + 2) {
     growth = std::to_string(now.handles - handles) + " more open handles";
   }
+  auto add = [&growth](const std::string& more) {
+    growth += (growth.empty() ? "" : " and ") + more;
+  };
   if (now.heap_bytes > heap_bytes + 16384) {
-    if (!growth.empty()) growth += " and ";
-    growth += std::to_string(now.heap_bytes - heap_bytes) + " more heap bytes";
+    add(std::to_string(now.heap_bytes - heap_bytes) + " more heap bytes");
+  }
+  // The heaps commit in steps of their own; a megabyte is far beyond them.
+  if (now.committed > committed + (1u << 20)) {
+    add(std::to_string((now.committed - committed) >> 10) + " KiB more committed memory");
+  }
+  if (now.gdi_objects > gdi_objects + 2) {
+    add(std::to_string(now.gdi_objects - gdi_objects) + " more GDI objects");
+  }
+  if (now.user_objects > user_objects + 2) {
+    add(std::to_string(now.user_objects - user_objects) + " more USER objects");
   }
   return growth.empty() ? "" : growth + " after " + over;
 }

@@ -72,13 +72,18 @@ void CheckOptionValues(CheckContext* context);
 void CheckTexts(CheckContext* context);
 void CheckMissingLanguage(CheckContext* context);
 void CheckDialogs(CheckContext* context);
+void CheckReaderOrder(CheckContext* context);
 
-// Growth of handles and heap over a stretch of calls, as a problem text ("" when none).
+// Growth of handles, heap, committed pages and GDI and USER objects over a stretch of calls, as a
+// problem text ("" when none).
 struct GrowthWatch {
   GrowthWatch();
   std::string Growth(const char* over) const;
   uint32_t handles;
   uint64_t heap_bytes;
+  uint64_t committed;
+  uint32_t gdi_objects;
+  uint32_t user_objects;
 };
 
 #endif

@@ -112,10 +112,15 @@ void CheckProbe(CheckContext* c) {
   }
   c->HasSamples("whether the probe takes a document of the format");
   for (const Input& input : EdgeInputs(c)) {
-    int32_t result = 0;
+    int32_t result = 0, again = 0;
     {
       InCallback in("probe");
       result = CallProbe(c->descriptor(), input.bytes);
+      again = CallProbe(c->descriptor(), input.bytes);
+    }
+    if (again != result) {
+      c->Note(input.label + ": the probe answers " + std::to_string(result) + ", then " +
+              std::to_string(again) + " for the same bytes");
     }
     if (result != kProbeDeclined && result != kProbeClaimed) {
       c->Note(input.label + ": result " + std::to_string(result) + " is not -2 or -1");
@@ -134,7 +139,18 @@ void CheckConvert(CheckContext* c) {
   UseCheckedHost(c);
   bool samples = c->HasSamples("conversions of documents of the format");
   for (const Input& input : EdgeInputs(c)) {
+    // A document long enough to tell that the probe claims is one the converter must take.
+    int32_t probed = kProbeDeclined;
+    if (c->descriptor().probe != NULL && input.bytes.size() >= kLongestSignature) {
+      InCallback in("probe");
+      probed = CallProbe(c->descriptor(), input.bytes);
+    }
     int32_t result = Convert(c, input, c->Random(9));
+    if (probed == kProbeClaimed && result == kNotThisFormat) {
+      c->Note(input.label +
+              ": the probe claims it, but the converter declines it as not its "
+              "format");
+    }
     if (result != kConverted && IsSample(c, input)) {
       c->Fail("the plug-in does not convert " + input.label + " (result " + std::to_string(result) +
               ", not 0)");

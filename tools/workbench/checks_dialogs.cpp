@@ -36,7 +36,9 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
   d.goto_position = 99;
   DialogRun run = RunPluginDialog(c->reader, dialog, ending.press);
   std::string label = std::string(DialogName(dialog)) + " ended by " + ending.name;
-  if (!run.opened) {
+  if (run.unowned) {
+    c->Fail(label + ": the dialog was opened without the owner it was given (the reader's window)");
+  } else if (!run.opened) {
     c->Fail(label + ": no dialog opened (result " + std::to_string(run.result) + ")");
   } else if (run.timed_out) {
     c->Fail(label + ": the dialog did not close");

@@ -4,13 +4,13 @@
 #include <string.h>
 
 #include "lang/text_lookup.h"
+#include "tools/shared/files.h"
+#include "tools/shared/plugin_calls.h"
 #include "tools/workbench/check_list.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
-#include "tools/workbench/files.h"
 #include "tools/workbench/guarded_memory.h"
-#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/text_ids.h"
 
 namespace {
@@ -93,8 +93,8 @@ void CheckTexts(CheckContext* c) {
     c->passed_over.push_back(
         "texts from the check's language file: the plug-in has no identity line");
   } else {
-    ReadWholeFile(JoinPath(c->language_dir, "workbench.lng"), kLargestLanguageFile, &language_text,
-                  &error);
+    ReadWholeFile(PathInDirectory(c->language_dir, "workbench.lng"), kLargestLanguageFile,
+                  &language_text, &error);
   }
   for (int i = 0; i < 20; ++i)
     Request(c, language_text, i % 2, kTextTitle + i % 3, kTextBufferSize);

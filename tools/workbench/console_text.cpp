@@ -27,15 +27,22 @@ std::string Shown(const std::string& text) {
   return shown + "\"";
 }
 
+// The plug-in's texts and the paths are in the ANSI code page: each character goes out as the
+// UTF-16 code unit it stands for.
 std::string Json(const std::string& text) {
+  std::wstring wide(text.size() + 1, L'\0');
+  int n = text.empty() ? 0
+                       : MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                             &wide[0], static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
   std::string json = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
+  for (wchar_t c : wide) {
+    if (c == L'"' || c == L'\\') {
       json += '\\';
       json += static_cast<char>(c);
     } else if (c < 32 || c >= 127) {
       char escape[8];
-      snprintf(escape, sizeof(escape), "\\u%04x", c);
+      snprintf(escape, sizeof(escape), "\\u%04x", static_cast<unsigned>(c));
       json += escape;
     } else {
       json += static_cast<char>(c);
@@ -64,19 +71,4 @@ std::string DescribeAddress(const void* address) {
              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)));
   }
   return text;
-}
-
-std::string SystemMessage(DWORD code) {
-  char text[512] = "";
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0, text,
-                 sizeof(text), NULL);
-  std::string message = text;
-  size_t insert = message.find("%1");  // the message's place for a file name
-  if (insert != std::string::npos) message.replace(insert, 2, "the file");
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == '.' || message.back() == ' ')) {
-    message.pop_back();
-  }
-  if (message.empty()) message = "system error";
-  return message + " (error " + std::to_string(code) + ")";
 }

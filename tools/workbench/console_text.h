@@ -1,10 +1,12 @@
-// Texts for the console and for JSON: escaped texts, code addresses, system messages.
+// Texts for the console and for JSON: escaped texts and code addresses.
 #ifndef TOOLS_WORKBENCH_CONSOLE_TEXT_H
 #define TOOLS_WORKBENCH_CONSOLE_TEXT_H
 
 #include <windows.h>
 
 #include <string>
+
+#include "tools/shared/system_message.h"
 
 // A text in double quotes, with CR, LF, tab, backslash, quote and other control bytes escaped.
 std::string Shown(const std::string& text);
@@ -14,8 +16,5 @@ std::string Json(const std::string& text);
 
 // "plugin.dll+0x1a2b" for a code address, or the bare address outside every module.
 std::string DescribeAddress(const void* address);
-
-// The system's message for an error code, on one line.
-std::string SystemMessage(DWORD code);
 
 #endif

@@ -4,27 +4,34 @@
 
 #include <string.h>
 
+#include "tools/workbench/crash_guard.h"
 #include "tools/workbench/guarded_memory.h"
 
 ConverterAnswer CallConverter(const PluginDescriptor& d, const std::string& bytes,
                               uint32_t tab_width) {
   uint8_t* data = AllocateGuardedRegion(bytes.size());
   if (data != NULL && !bytes.empty()) memcpy(data, bytes.data(), bytes.size());
+  MakeReadOnly(data, bytes.size());
+  NameDocument(data, bytes.size());
   static char unset_mark;
   char* const unset = &unset_mark;
   ConverterAnswer answer = {0, false, unset, -12345, -1};
   answer.result = d.convert(data, static_cast<int32_t>(bytes.size()), &answer.text, &answer.length,
                             tab_width, 0);
+  NameDocument(NULL, 0);
   ReleaseGuardedRegion(data);
   answer.text_stored = answer.text != unset;
-  if (answer.text_stored && answer.text != NULL) answer.block_size = GuardedBlockSize(answer.text);
+  if (answer.text_stored && answer.text != NULL) answer.block_size = FixedBlockSize(answer.text);
   return answer;
 }
 
 int32_t CallProbe(const PluginDescriptor& d, const std::string& bytes) {
   uint8_t* data = AllocateGuardedRegion(bytes.size());
   if (data != NULL && !bytes.empty()) memcpy(data, bytes.data(), bytes.size());
+  MakeReadOnly(data, bytes.size());
+  NameDocument(data, bytes.size());
   int32_t result = d.probe(data, static_cast<uint32_t>(bytes.size()), 0);
+  NameDocument(NULL, 0);
   ReleaseGuardedRegion(data);
   return result;
 }

@@ -1,24 +1,29 @@
-// The crash guard: a vectored exception handler, the process-exit imports of the plug-in, and a
-// watchdog thread.
+// The crash guard: a vectored exception handler, an unhandled-exception filter and a thread that
+// watches the plug-in's caller.
 #include "tools/workbench/crash_guard.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "tools/reader/import_patch.h"
+#include "tools/shared/guarded_region.h"
 #include "tools/workbench/console_text.h"
+#include "tools/workbench/run_record.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
 
-// Written by InstallCrashGuard and InCallback; read by the handlers below.
+// Written by InstallCrashGuard and NameDocument; read by the handlers below.
 const char* verb_name = "";
-const char* running_callback = NULL;
+const uint8_t* document_begin = NULL;
+size_t document_size = 0;
 char system_directory[MAX_PATH];
 
 std::string Where() {
-  return running_callback == NULL ? std::string() : std::string(" in ") + running_callback;
+  const char* running = RunningCallback();
+  if (running != NULL) return std::string(" in ") + running;
+  if (PluginLoaded()) return " while the plug-in was loaded, between its callbacks";
+  return PluginWasLoaded() ? " after the plug-in was unloaded" : "";
 }
 
 // Faults that end a program; other codes (a debugger's, a C++ runtime's) are passed on.
@@ -67,16 +72,32 @@ bool IsInSystemModule(const void* address) {
   abort();
 }
 
+void Say(const std::string& line) {
+  fprintf(stderr, "workbench %s: %s\n", verb_name, line.c_str());
+  AddReportLine(line);
+}
+
 [[noreturn]] void ReportCrash(const EXCEPTION_RECORD* record) {
   fflush(stdout);
-  fprintf(stderr, "workbench %s: crash: exception 0x%08lX at %s%s\n", verb_name,
-          static_cast<unsigned long>(record->ExceptionCode),
-          DescribeAddress(record->ExceptionAddress).c_str(), Where().c_str());
+  char line[MAX_PATH + 128];
+  snprintf(line, sizeof line, "crash: exception 0x%08lX at %s%s",
+           static_cast<unsigned long>(record->ExceptionCode),
+           DescribeAddress(record->ExceptionAddress).c_str(), Where().c_str());
+  Say(line);
   if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
-    fprintf(stderr, "workbench %s: the code %s address 0x%08lx\n", verb_name,
-            record->ExceptionInformation[0] == 1 ? "wrote to" : "read from",
-            static_cast<unsigned long>(record->ExceptionInformation[1]));
+    const bool wrote = record->ExceptionInformation[0] == 1;
+    const uint8_t* address = reinterpret_cast<const uint8_t*>(record->ExceptionInformation[1]);
+    const char* what = "";
+    if (wrote && address >= document_begin && address < document_begin + document_size) {
+      what = ", in the document it was given to read";
+    } else if (IsInRetiredReservation(address)) {
+      what = ", in a buffer of an earlier call, given back since";
+    }
+    snprintf(line, sizeof line, "the code %s address 0x%08lx%s", wrote ? "wrote to" : "read from",
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)), what);
+    Say(line);
   }
+  MarkReported();
   EndProcess(kExitCrash);
 }
 
@@ -92,32 +113,18 @@ LONG WINAPI FirstChance(EXCEPTION_POINTERS* exception) {
 
 LONG WINAPI LastChance(EXCEPTION_POINTERS* exception) { ReportCrash(exception->ExceptionRecord); }
 
-void ReportExit(UINT code) {
-  fflush(stdout);
-  fprintf(stderr, "workbench %s: the plug-in ended the process (exit code %u)%s\n", verb_name, code,
-          Where().c_str());
-  EndProcess(kExitCrash);
-}
-
-void WINAPI PluginExitProcess(UINT code) { ReportExit(code); }
-
-BOOL WINAPI PluginTerminateProcess(HANDLE process, UINT code) {
-  if (GetProcessId(process) == GetCurrentProcessId()) ReportExit(code);
-  return TerminateProcess(process, code);
-}
-
-struct Watch {
-  DWORD seconds;
-  HANDLE started;
-};
-
 DWORD WINAPI WatchThread(void* parameter) {
-  Watch watch = *static_cast<Watch*>(parameter);
-  SetEvent(watch.started);
-  Sleep(watch.seconds * 1000);
-  fprintf(stderr, "workbench %s: no answer after %lu s%s: the plug-in hangs\n", verb_name,
-          static_cast<unsigned long>(watch.seconds), Where().c_str());
-  EndProcess(kExitHang);
+  HANDLE watched = static_cast<HANDLE>(parameter);
+  WaitForSingleObject(watched, INFINITE);
+  DWORD code = 0;
+  GetExitCodeThread(watched, &code);
+  fflush(stdout);
+  std::string message = "the plug-in ended the process (it ended the reader's thread, exit code " +
+                        std::to_string(code) + ")" + Where();
+  fprintf(stderr, "workbench %s: %s\n", verb_name, message.c_str());
+  AddReportLine(message);
+  MarkReported();
+  EndProcess(kExitCrash);
 }
 
 }  // namespace
@@ -131,34 +138,25 @@ void InstallCrashGuard(const char* verb) {
   SetUnhandledExceptionFilter(LastChance);
 }
 
-void GuardProcessExit(HMODULE module) {
-  const ImportReplacement replacements[] = {
-      {"ExitProcess", reinterpret_cast<void*>(PluginExitProcess)},
-      {"TerminateProcess", reinterpret_cast<void*>(PluginTerminateProcess)},
-  };
-  ReplaceImports(module, replacements, sizeof replacements / sizeof replacements[0]);
+void NameDocument(const void* document, size_t size) {
+  document_begin = static_cast<const uint8_t*>(document);
+  document_size = document != NULL ? size : 0;
 }
 
-InCallback::InCallback(const char* name) : outer_(running_callback) { running_callback = name; }
+void WatchThisThread() {
+  HANDLE self = NULL;
+  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self,
+                       SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0)) {
+    return;
+  }
+  HANDLE thread = CreateThread(NULL, 0, WatchThread, self, 0, NULL);
+  if (thread != NULL) CloseHandle(thread);
+}
 
-InCallback::~InCallback() { running_callback = outer_; }
-
-uint32_t WatchdogSeconds(uint32_t fallback) {
+uint32_t CallLimitSeconds(uint32_t fallback) {
   char text[16] = "";
   DWORD n = GetEnvironmentVariableA("WORKBENCH_TIMEOUT", text, sizeof text);
   if (n == 0 || n >= sizeof text) return fallback;
   unsigned long seconds = strtoul(text, NULL, 10);
   return seconds >= 1 && seconds <= 86400 ? static_cast<uint32_t>(seconds) : fallback;
-}
-
-// The thread has run its start-up (which takes the loader's lock) before the plug-in is loaded.
-void StartWatchdog(uint32_t seconds) {
-  Watch watch = {seconds, CreateEventA(NULL, TRUE, FALSE, NULL)};
-  if (watch.started == NULL) return;
-  HANDLE thread = CreateThread(NULL, 0, WatchThread, &watch, 0, NULL);
-  if (thread != NULL) {
-    WaitForSingleObject(watch.started, INFINITE);
-    CloseHandle(thread);
-  }
-  CloseHandle(watch.started);
 }

@@ -1,37 +1,29 @@
-// The workbench's guard against the plug-in it runs: a crash, a hang or an end of the process
-// inside the plug-in becomes one clear message and a named exit code (see verbs.h).
+// The worker's guard against the plug-in it runs: a crash inside the plug-in, or an end of the
+// thread that calls it, becomes one clear message and a named exit code (see verbs.h). Every
+// other end of the process is judged by the parent from the run record (self_run.h).
 #ifndef TOOLS_WORKBENCH_CRASH_GUARD_H
 #define TOOLS_WORKBENCH_CRASH_GUARD_H
 
 #include <stdint.h>
 #include <windows.h>
 
+#include "tools/shared/running_callback.h"
+
 // From here on a crash prints what happened and where, and ends the process with kExitCrash.
 // `verb` names the run in messages.
 void InstallCrashGuard(const char* verb);
 
-// Points the plug-in's imports of ExitProcess and TerminateProcess at the guard, so that a
-// plug-in that ends the process is reported (kExitCrash) instead of passing as a clean exit.
-void GuardProcessExit(HMODULE module);
+// A thread that reports an end of this thread (the plug-in's ExitThread) as an end of the
+// process, with the callback that ran, and ends the process with kExitCrash. Started before the
+// plug-in is loaded.
+void WatchThisThread();
 
-// Names the plug-in's code that runs while it lives, for the messages of the guard.
-class InCallback {
- public:
-  explicit InCallback(const char* name);
-  ~InCallback();
-  InCallback(const InCallback&) = delete;
-  InCallback& operator=(const InCallback&) = delete;
+// Names the bytes of the document that the running callback was given (NULL: none), so that a
+// write into them is reported as such.
+void NameDocument(const void* document, size_t size);
 
- private:
-  const char* outer_;
-};
-
-// The watchdog's limit: `fallback` seconds, or what the environment variable WORKBENCH_TIMEOUT
-// says (whole seconds, at least 1), so that a test of a hang takes seconds.
-uint32_t WatchdogSeconds(uint32_t fallback);
-
-// Ends the process with kExitHang and a message when it is still running after `seconds`, even
-// when the plug-in hangs while holding the loader's lock.
-void StartWatchdog(uint32_t seconds);
+// The limit for one callback: `fallback` seconds, or what the environment variable
+// WORKBENCH_TIMEOUT says (whole seconds, at least 1), so that a test of a hang takes seconds.
+uint32_t CallLimitSeconds(uint32_t fallback);
 
 #endif

@@ -9,15 +9,7 @@
 
 ShowDialogCallback DialogCallback(const PluginDescriptor& d, DialogKind dialog) {
   if (dialog == kOptionsDialog) return d.show_options;
-  int32_t command = dialog == kAboutDialog ? kAboutCommandId : kGoToCommandId;
-  if (d.command_count <= 0 || d.command_count > kMostListed ||
-      !IsReadable(d.commands, sizeof(PluginCommand) * static_cast<size_t>(d.command_count))) {
-    return NULL;
-  }
-  for (int32_t i = 0; i < d.command_count; ++i) {
-    if (d.commands[i].command_id == command) return d.commands[i].handler;
-  }
-  return NULL;
+  return CommandHandler(d, dialog == kAboutDialog ? kAboutCommandId : kGoToCommandId);
 }
 
 DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress press,
@@ -43,14 +35,11 @@ bool GoToPosition(StandInReader* reader, GoToChoice choice, uint32_t* position) 
 
 std::vector<std::string> OptionFields(const PluginDescriptor& d) {
   std::vector<std::string> fields;
-  const char* name = d.option_names;
   const char* value = d.option_values;
-  std::string name_text, value_text;
-  while (name != NULL && value != NULL && fields.size() < kMostListed &&
-         ReadText(name, 256, &name_text) && !name_text.empty() &&
-         ReadText(value, 512, &value_text)) {
+  std::string value_text;
+  for (size_t i = 0; i < OptionNames(d).size() && value != NULL; ++i) {
+    if (!ReadText(value, 512, &value_text)) break;
     fields.push_back(value_text);
-    name += name_text.size() + 1;
     value += value_text.size() + 1;
   }
   return fields;

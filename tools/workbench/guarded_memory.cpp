@@ -7,10 +7,10 @@
 #include <map>
 
 #include "tools/reader/import_patch.h"
+#include "tools/shared/guarded_region.h"
+#include "tools/shared/memory_access.h"
 
 namespace {
-
-const size_t kPage = 4096;
 
 struct GuardedBlock {
   uint8_t* base;  // what VirtualAlloc gave
@@ -20,22 +20,10 @@ struct GuardedBlock {
 // Live guarded blocks by their address; the plug-in is called on one thread only.
 std::map<const uint8_t*, GuardedBlock> live_blocks;
 
-uint8_t* Reserve(size_t size, uint8_t** base) {
-  if (size > 0x40000000u) return NULL;  // as an exhausted allocator would refuse it
-  size_t pages = (size + kPage - 1) / kPage;
-  if (pages == 0) pages = 1;
-  *base = static_cast<uint8_t*>(
-      VirtualAlloc(NULL, (pages + 1) * kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-  if (*base == NULL) return NULL;
-  DWORD old = 0;
-  VirtualProtect(*base + pages * kPage, kPage, PAGE_NOACCESS, &old);
-  return *base + pages * kPage - size;
-}
-
 HGLOBAL WINAPI GuardedAlloc(UINT flags, SIZE_T size) {
   if ((flags & GMEM_MOVEABLE) != 0) return GlobalAlloc(flags, size);
   uint8_t* base = NULL;
-  uint8_t* block = Reserve(size, &base);
+  uint8_t* block = ReserveBeforeGuardPage(size, &base);
   if (block == NULL) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return NULL;
@@ -49,7 +37,7 @@ HGLOBAL WINAPI GuardedAlloc(UINT flags, SIZE_T size) {
 HGLOBAL WINAPI GuardedFree(HGLOBAL handle) {
   auto found = live_blocks.find(static_cast<const uint8_t*>(handle));
   if (found == live_blocks.end()) return GlobalFree(handle);
-  VirtualFree(found->second.base, 0, MEM_RELEASE);
+  RetireReservation(found->second.base);
   live_blocks.erase(found);
   return NULL;
 }
@@ -72,6 +60,17 @@ BOOL WINAPI GuardedUnlock(HGLOBAL handle) {
 HGLOBAL WINAPI GuardedReAlloc(HGLOBAL handle, SIZE_T size, UINT flags) {
   auto found = live_blocks.find(static_cast<const uint8_t*>(handle));
   if (found == live_blocks.end()) return GlobalReAlloc(handle, size, flags);
+  if ((flags & GMEM_MODIFY) != 0) return handle;
+  // Without GMEM_MOVEABLE the system keeps a fixed block where it is or fails: a smaller size is
+  // kept in place; a larger one cannot grow into the guard page.
+  if ((flags & GMEM_MOVEABLE) == 0) {
+    if (size > found->second.size) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return NULL;
+    }
+    found->second.size = size;
+    return handle;
+  }
   HGLOBAL moved = GuardedAlloc(flags & GMEM_ZEROINIT, size);
   if (moved == NULL) return NULL;
   size_t kept = found->second.size < size ? found->second.size : size;
@@ -100,6 +99,18 @@ int64_t GuardedBlockSize(const void* block) {
   return found == live_blocks.end() ? -1 : static_cast<int64_t>(found->second.size);
 }
 
+// A fixed block is its own handle; anything else (a moveable handle, a static buffer, a heap
+// block) is not one.
+int64_t FixedBlockSize(const void* block) {
+  int64_t guarded = GuardedBlockSize(block);
+  if (guarded >= 0) return guarded;
+  if (!IsReadable(block, 1) || GlobalHandle(block) != block) return -1;
+  SIZE_T size = GlobalSize(const_cast<void*>(block));
+  return size > 0 && (GlobalFlags(const_cast<void*>(block)) & GMEM_DISCARDED) == 0
+             ? static_cast<int64_t>(size)
+             : -1;
+}
+
 bool IsInGuardedBlock(const void* address, size_t size) {
   const uint8_t* p = static_cast<const uint8_t*>(address);
   auto after = live_blocks.upper_bound(p);
@@ -113,15 +124,3 @@ bool IsInGuardedBlock(const void* address, size_t size) {
 void ReleaseBlock(void* block) { GuardedFree(block); }
 
 size_t LiveGuardedBlocks() { return live_blocks.size(); }
-
-uint8_t* AllocateGuardedRegion(size_t size) {
-  uint8_t* base = NULL;
-  return Reserve(size, &base);
-}
-
-void ReleaseGuardedRegion(uint8_t* region) {
-  if (region == NULL) return;
-  MEMORY_BASIC_INFORMATION info;
-  VirtualQuery(region, &info, sizeof(info));
-  VirtualFree(info.AllocationBase, 0, MEM_RELEASE);
-}

@@ -8,12 +8,19 @@
 #include <stdint.h>
 #include <windows.h>
 
+#include "tools/shared/guarded_region.h"
+
 // Points `module`'s imports of GlobalAlloc, GlobalFree, GlobalSize, GlobalLock, GlobalUnlock and
 // GlobalReAlloc at the guarded allocator. Gives the number of import slots replaced.
 int GuardModuleAllocations(HMODULE module);
 
 // The size of the live guarded block that begins at `block`, or -1 when it is not one.
 int64_t GuardedBlockSize(const void* block);
+
+// The size of the fixed global block at `block`: a live guarded block, or one that the plug-in
+// had from GlobalAlloc(GMEM_FIXED) by another way than its import (GetProcAddress); -1 when it
+// is neither.
+int64_t FixedBlockSize(const void* block);
 
 // Whether the `size` bytes at `address` lie inside one live guarded block.
 bool IsInGuardedBlock(const void* address, size_t size);
@@ -24,10 +31,5 @@ void ReleaseBlock(void* block);
 
 // The number of guarded blocks that have not been released.
 size_t LiveGuardedBlocks();
-
-// A region of `size` readable bytes that ends right before an untouchable page, for handing
-// inputs to the plug-in: a read past them stops it. Released with ReleaseGuardedRegion.
-uint8_t* AllocateGuardedRegion(size_t size);
-void ReleaseGuardedRegion(uint8_t* region);
 
 #endif

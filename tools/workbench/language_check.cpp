@@ -9,8 +9,8 @@
 #include "base/text_compare.h"
 #include "lang/language_header.h"
 #include "lang/text_lookup.h"
+#include "tools/shared/plugin_calls.h"
 #include "tools/workbench/console_text.h"
-#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/text_ids.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include <new>
 
 #include "tools/workbench/crash_guard.h"
+#include "tools/workbench/run_record.h"
+#include "tools/workbench/self_run.h"
 #include "tools/workbench/verbs.h"
 
 static void PrintVerbHelp(const Verb& verb) {
@@ -34,17 +36,10 @@ static const Verb* FindVerb(const char* name) {
   return nullptr;
 }
 
-// How long a verb may take before the plug-in counts as hung. A dialog for a person waits for
-// them, and check times each of its child processes itself.
-static uint32_t WatchdogLimit(const Arguments& arguments) {
-  if (arguments.verb->run == RunDialog && !arguments.Has("--press")) return 0;
-  if (arguments.verb->run == RunCheck) return 0;
-  return WatchdogSeconds(120);
-}
-
 // The plug-in takes ANSI paths and texts: an argument with a character that the ANSI code page
 // cannot hold reaches it as '?' and names something else.
 static bool ArgumentsAreAnsi(const Verb& verb) {
+  if (HasRunRecord()) return true;  // the parent has looked already
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == NULL) return true;
@@ -76,9 +71,24 @@ static int Run(const Verb& verb, const Arguments& arguments) {
   }
 }
 
-int main(int argc, char** argv) {
-  // Texts are written byte for byte: a CR LF in a text stays CR LF.
-  _setmode(_fileno(stdout), _O_BINARY);
+// The verb's work with the plug-in loaded, in a worker: its answer counts only when it ran to its
+// end; any other end is reported here, with the callback that ran.
+static int RunInWorker(const Verb& verb, const Arguments& arguments) {
+  // How long one callback may take before the plug-in counts as hung (a dialog for a person waits
+  // for them: the worker says so).
+  WorkerRun run = RunWorker(arguments.Words(), true, CallLimitSeconds(120));
+  if (!run.started) {
+    fprintf(stderr, "workbench %s: %s\n", verb.name, run.error.c_str());
+    return kExitBadInput;
+  }
+  if (!run.end.empty()) {
+    fflush(stdout);
+    fprintf(stderr, "workbench %s: %s\n", verb.name, run.end.c_str());
+  }
+  return run.exit_code;
+}
+
+static int RunCommandLine(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr, "workbench: no verb given (workbench --help lists them)\n");
     return kExitBadInput;
@@ -108,9 +118,28 @@ int main(int argc, char** argv) {
     return kExitBadInput;
   }
   if (!ArgumentsAreAnsi(*verb)) return kExitBadInput;
+  if (!MakePathsAbsolute(&arguments, &error)) return ReportBadInput(arguments, error);
+  // check loads no plug-in itself: each of its checks runs in a worker of its own.
+  if (verb->run == RunCheck) return Run(*verb, arguments);
+  if (!HasRunRecord()) return RunInWorker(*verb, arguments);
   InstallCrashGuard(verb->name);
-  if (WatchdogLimit(arguments) > 0) StartWatchdog(WatchdogLimit(arguments));
-  int code = Run(*verb, arguments);
+  WatchThisThread();
+  return Run(*verb, arguments);
+}
+
+int main(int argc, char** argv) {
+  // Texts are written byte for byte: a CR LF in a text stays CR LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  // A worker: this program started by itself, to run one verb with the plug-in loaded. Whatever
+  // it answers, it says so in its record as its last word.
+  if (argc >= 3 && strcmp(argv[1], kWorkerSwitch) == 0) {
+    if (!OpenRunRecord(argv[2])) {
+      fprintf(stderr, "workbench: no record of a run named %s\n", argv[2]);
+      return kExitBadInput;
+    }
+    FinishRun(RunCommandLine(argc - 2, argv + 2));
+  }
+  int code = RunCommandLine(argc, argv);
   fflush(stdout);
   return code;
 }

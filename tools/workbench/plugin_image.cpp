@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "tools/reader/stand_in_reader.h"
+#include "tools/shared/memory_access.h"
 
 bool IsInModule(HMODULE module, const void* address) {
   const uint8_t* base = reinterpret_cast<const uint8_t*>(module);
@@ -13,26 +13,10 @@ bool IsInModule(HMODULE module, const void* address) {
   return p >= base && p < base + nt->OptionalHeader.SizeOfImage;
 }
 
-bool IsReadable(const void* address, size_t size) {
-  return HasAccess(address, size,
-                   PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                       PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY);
-}
-
 std::string TextProblem(const char* text, size_t limit) {
   std::string value;
   if (ReadText(text, limit, &value)) return "";
   if (text == NULL) return "is null";
   if (value.size() == limit) return "is longer than " + std::to_string(limit) + " characters";
   return "does not point to readable memory";
-}
-
-bool ReadText(const char* text, size_t limit, std::string* value) {
-  value->clear();
-  for (size_t i = 0; i < limit; ++i) {
-    if (!IsReadable(text + i, 1)) return false;
-    if (text[i] == '\0') return true;
-    value->push_back(text[i]);
-  }
-  return false;
 }

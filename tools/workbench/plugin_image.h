@@ -8,18 +8,10 @@
 
 #include <string>
 
-// The most commands or options a plausible descriptor lists; a larger count is garbage.
-const int kMostListed = 64;
+#include "tools/shared/plugin_calls.h"
 
 // Whether `address` lies inside the image of `module`.
 bool IsInModule(HMODULE module, const void* address);
-
-// Whether `size` bytes from `address` are committed, readable memory.
-bool IsReadable(const void* address, size_t size);
-
-// The NUL-terminated text at `text`, read no further than `limit` bytes and no further than
-// readable memory. False when `text` is null, unreadable, or has no NUL within the limit.
-bool ReadText(const char* text, size_t limit, std::string* value);
 
 // Why ReadText fails for `text`: "is null", "does not point to readable memory" or "is longer
 // than `limit` characters"; "" when it does not.

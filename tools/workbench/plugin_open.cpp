@@ -6,9 +6,10 @@
 
 #include "base/guards.h"
 #include "lang/path_join.h"
+#include "tools/shared/files.h"
+#include "tools/workbench/call_audit.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/crash_guard.h"
-#include "tools/workbench/files.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
@@ -104,12 +105,6 @@ std::string LoadFailure(const std::string& path, DWORD code, int* exit_code) {
 
 }  // namespace
 
-std::string FullPath(const std::string& path) {
-  char full_path[MAX_PATH];
-  DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full_path, NULL);
-  return length > 0 && length < MAX_PATH ? std::string(full_path) : path;
-}
-
 // The count includes the NUL, as the buffers of MAX_PATH characters must hold it.
 std::string PathLengthProblem(const std::string& path) {
   if (path.size() < MAX_PATH) return "";
@@ -123,13 +118,15 @@ bool CheckLanguageOptions(const Arguments& arguments) {
     return false;
   }
   if (!arguments.Has("--lang")) return true;
-  if (arguments.Value("--lang").empty()) {
-    ReportBadInput(arguments, "--lang needs a language name");
-    return false;
-  }
   const std::string dir = arguments.Value("--lang-dir");
   std::string problem = LanguageDirProblem(dir);
   if (problem.empty() && !IsDirectory(dir)) problem = "no such directory";
+  // The plug-in's own search would open the device and wait on it: the directory's fault, not
+  // the plug-in's hang.
+  std::string device = problem.empty() ? DeviceNamedLanguageFile(dir) : "";
+  if (!device.empty()) {
+    problem = "holds " + device + ", which names a device: the plug-in's search would open it";
+  }
   if (problem.empty()) return true;
   ReportBadInput(arguments, "--lang-dir " + dir + ": " + problem);
   return false;
@@ -137,7 +134,7 @@ bool CheckLanguageOptions(const Arguments& arguments) {
 
 int OpenModule(const Arguments& arguments, const std::string& path, StandInReader* reader) {
   // A name too long for the loader is said as such, not as a file that is not there.
-  const std::string full = FullPath(path);
+  const std::string full = AbsolutePath(path);
   std::string problem = PathLengthProblem(full.size() > path.size() ? full : path);
   if (!problem.empty()) return ReportBadInput(arguments, "cannot load " + path + ": " + problem);
   DWORD attributes = GetFileAttributesA(path.c_str());
@@ -152,12 +149,7 @@ int OpenModule(const Arguments& arguments, const std::string& path, StandInReade
   if (!problem.empty()) return ReportBadInput(arguments, "cannot load " + path + ": " + problem);
   // A DLL that needs a missing DLL must not stop the run with a message box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-  bool loaded = false;
-  {
-    InCallback in("DllMain");
-    loaded = reader->LoadModule(full);
-  }
-  if (!loaded) {
+  if (!reader->LoadModule(full)) {
     int code = kExitBadInput;
     std::string why = reader->load_error_code() != 0
                           ? LoadFailure(full, reader->load_error_code(), &code)
@@ -165,7 +157,6 @@ int OpenModule(const Arguments& arguments, const std::string& path, StandInReade
     ReportBadInput(arguments, "cannot load " + path + ": " + why);
     return code;
   }
-  GuardProcessExit(reader->module());
   return kExitOk;
 }
 
@@ -188,6 +179,7 @@ int OpenPlugin(const Arguments& arguments, StandInReader* reader) {
     reader->use_language_file = 1;
     reader->FillReaderHalf();
   }
+  StartCallAudit(reader->descriptor());
   return kExitOk;
 }
 

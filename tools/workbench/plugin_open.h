@@ -21,10 +21,6 @@ int OpenModule(const Arguments& arguments, const std::string& path, StandInReade
 // Checks that --lang-dir and --lang come together and that the plug-in can search the directory.
 bool CheckLanguageOptions(const Arguments& arguments);
 
-// The absolute form of `path`, so that a DLL is loaded from the file named and not from one of
-// the same name on the search path.
-std::string FullPath(const std::string& path);
-
 // "" when the plug-in can use `path` (its buffers hold MAX_PATH characters with the NUL), else
 // the message saying how long it is.
 std::string PathLengthProblem(const std::string& path);

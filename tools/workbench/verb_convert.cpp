@@ -1,10 +1,11 @@
 // probe and convert: a document through the plug-in's probe and converter, as the reader opens it.
 #include <stdio.h>
 
+#include "tools/shared/files.h"
+#include "tools/shared/plugin_calls.h"
 #include "tools/workbench/converter_answer.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
-#include "tools/workbench/files.h"
 #include "tools/workbench/guarded_memory.h"
 #include "tools/workbench/plugin_open.h"
 #include "tools/workbench/verbs.h"
@@ -14,25 +15,6 @@ static bool ReadDocument(const Arguments& arguments, std::string* bytes) {
   if (ReadWholeFile(arguments.positional[1], kLargestDocument, bytes, &error)) return true;
   ReportBadInput(arguments, error);
   return false;
-}
-
-static const char* ProbeMeaning(int32_t result) {
-  if (result == kProbeClaimed) return "the plug-in takes the document (or it is too short to tell)";
-  if (result == kProbeDeclined) return "not the plug-in's format";
-  return "not a result the reader knows (-2 or -1)";
-}
-
-static const char* ConvertMeaning(int32_t result) {
-  switch (result) {
-    case kConverted:
-      return "converted";
-    case kNotThisFormat:
-      return "not the plug-in's format";
-    case kOutOfMemory:
-      return "out of memory";
-    default:
-      return "not a result the reader knows (0, 1 or 2)";
-  }
 }
 
 int RunProbe(const Arguments& arguments) {
@@ -51,7 +33,7 @@ int RunProbe(const Arguments& arguments) {
     InCallback in("probe");
     result = CallProbe(d, bytes);
   }
-  printf("result        %d (%s)\n", result, ProbeMeaning(result));
+  printf("result        %d (%s)\n", result, ProbeResultMeaning(result));
   return result == kProbeDeclined || result == kProbeClaimed ? kExitOk : kExitFindings;
 }
 
@@ -76,7 +58,7 @@ static int ShowText(const Arguments& arguments, const ConverterAnswer& answer) {
   }
   if (!arguments.Has("--out")) {
     printf("text:\n");
-    fwrite(answer.text, 1, static_cast<size_t>(answer.length), stdout);
+    WriteOutputBytes(answer.text, static_cast<size_t>(answer.length));
     printf("\n");
     return kExitOk;
   }
@@ -93,7 +75,7 @@ int RunConvert(const Arguments& arguments) {
   std::string bytes;
   StandInReader reader;
   uint32_t tab_width = 0;
-  if (!UnsignedOption(arguments, "--tab-width", 4, &tab_width) ||
+  if (!UnsignedOption(arguments, "--tab-width", 4, &tab_width) || !OutIsNoInput(arguments, 2) ||
       !ReadDocument(arguments, &bytes)) {
     return kExitBadInput;
   }
@@ -109,7 +91,7 @@ int RunConvert(const Arguments& arguments) {
     InCallback in("convert");
     answer = CallConverter(*reader.descriptor(), bytes, tab_width);
   }
-  printf("result        %d (%s)\n", answer.result, ConvertMeaning(answer.result));
+  printf("result        %d (%s)\n", answer.result, ConvertResultMeaning(answer.result));
   printf("length        %d\n", answer.length);
   if (answer.block_size >= 0) {
     printf("block         %lld bytes\n", static_cast<long long>(answer.block_size));
@@ -123,6 +105,7 @@ int RunConvert(const Arguments& arguments) {
            reader.recode_calls.back().in_place ? "in place" : "NOT in place");
   }
   std::vector<std::string> problems = AnswerProblems(answer);
+  problems.insert(problems.end(), reader.misused_calls.begin(), reader.misused_calls.end());
   if (answer.result == kConverted) ShowPositions(&reader);
   for (const std::string& problem : problems) printf("out of order: %s\n", problem.c_str());
   int shown = ShowText(arguments, answer);

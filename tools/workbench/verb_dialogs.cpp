@@ -6,6 +6,7 @@
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
 #include "tools/workbench/plugin_open.h"
+#include "tools/workbench/run_record.h"
 #include "tools/workbench/verbs.h"
 
 static DialogKind KindOfVerb(const char* verb) {
@@ -55,6 +56,7 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
   }
   printf("\n");
   if (run.timed_out) printf("out of order: the dialog did not close; the safety timer ended it\n");
+  if (run.unowned) printf("out of order: the dialog was opened without the owner it was given\n");
   if (kind == kOptionsDialog) {
     PrintOptionFields("options was", fields_before);
     PrintOptionFields("options now", OptionFields(d));
@@ -63,7 +65,7 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
     printf("goto_position %lu -> %lu\n", static_cast<unsigned long>(goto_before),
            static_cast<unsigned long>(d.goto_position));
   }
-  return run.timed_out ? kExitFindings : kExitOk;
+  return run.timed_out || run.unowned ? kExitFindings : kExitOk;
 }
 
 int RunDialog(const Arguments& arguments) {
@@ -88,6 +90,7 @@ int RunDialog(const Arguments& arguments) {
           arguments.verb->name);
   int32_t result = 0;
   {
+    WaitingForAPerson person;
     InCallback in(kind == kOptionsDialog ? "show_options" : "the command's handler");
     result = show(NULL);
   }

@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "tools/shared/plugin_calls.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/plugin_image.h"
 #include "tools/workbench/plugin_open.h"
-#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
@@ -71,20 +71,17 @@ void ShowFixedWords(Report* report, const PluginDescriptor& d) {
 // The names list ends with an empty name; each value is the field at the same position.
 void ShowOptions(Report* report, const PluginDescriptor& d) {
   printf("%-13s %d\n", "options", d.option_count);
-  int names = 0;
-  const char* name = d.option_names;
+  const std::vector<std::string> option_names = OptionNames(d);
+  const int names = static_cast<int>(option_names.size());
   const char* value = d.option_values;
-  std::string name_text, value_text;
-  while (name != NULL && names <= kMostListed && ReadText(name, 256, &name_text) &&
-         !name_text.empty()) {
+  std::string value_text;
+  for (const std::string& name : option_names) {
     std::string shown = "(unreadable)";
     if (value != NULL && ReadText(value, 512, &value_text)) {
       shown = Shown(value_text);
       value += value_text.size() + 1;
     }
-    printf("  %-11s %s\n", name_text.c_str(), shown.c_str());
-    name += name_text.size() + 1;
-    ++names;
+    printf("  %-11s %s\n", name.c_str(), shown.c_str());
   }
   if (d.option_count > 0 && d.option_names == NULL)
     report->problems.push_back("option_names is null");

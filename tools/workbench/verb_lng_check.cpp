@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "tools/shared/files.h"
 #include "tools/workbench/console_text.h"
-#include "tools/workbench/files.h"
 #include "tools/workbench/label_fit.h"
 #include "tools/workbench/language_check.h"
-#include "tools/workbench/language_files.h"
+#include "tools/workbench/language_match.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
 #include "tools/workbench/verbs.h"
@@ -68,7 +68,8 @@ LanguageFileReport CheckOneFile(const std::string& path, Run* run) {
   }
   report = CheckLanguageFile(bytes, run->identity, run->language);
   std::vector<Finding> findings = report.findings;
-  if (!report.entries.empty()) {
+  // The labels of a file that the plug-in passes over never reach a dialog.
+  if (report.header_ok && !report.entries.empty()) {
     int measured = 0;
     std::vector<Finding> fit = MeasureLabels(run->plugin, report, &measured);
     findings.insert(findings.end(), fit.begin(), fit.end());
@@ -87,6 +88,14 @@ LanguageFileReport CheckOneFile(const std::string& path, Run* run) {
 }
 
 void CheckDirectory(const std::string& dir, Run* run) {
+  // Such a file is not read here; the plug-in's own search would open the device.
+  std::string device = DeviceNamedLanguageFile(dir);
+  if (!device.empty()) {
+    Print(PathInDirectory(dir, device),
+          {0, kPassedOver,
+           "names a device: the plug-in's search would open the device and wait on it"},
+          &run->totals);
+  }
   std::vector<std::string> names = LanguageFileNames(dir);
   if (names.empty()) {
     Print(dir, {0, kPassedOver, "no .lng file in this directory"}, &run->totals);
@@ -97,7 +106,7 @@ void CheckDirectory(const std::string& dir, Run* run) {
   std::string winner =
       run->language.empty() ? "" : MatchingLanguageFile(dir, run->identity, run->language);
   for (const std::string& name : names) {
-    std::string path = JoinPath(dir, name);
+    std::string path = PathInDirectory(dir, name);
     LanguageFileReport report = CheckOneFile(path, run);
     if (!report.serves || run->language.empty() || name == winner) continue;
     Print(path,
@@ -119,9 +128,6 @@ void CheckDirectory(const std::string& dir, Run* run) {
 int RunLanguageCheck(const Arguments& arguments) {
   const std::string& path = arguments.positional[1];
   Run run = {NULL, "", arguments.Value("--lang"), {}};
-  if (arguments.Has("--lang") && run.language.empty()) {
-    return ReportBadInput(arguments, "--lang needs a language name");
-  }
   bool directory = IsDirectory(path);
   if (!directory && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return ReportBadInput(arguments, "no such file or directory: " + path);

@@ -2,7 +2,10 @@
 #include <stdio.h>
 
 #include "lang/language_header.h"
-#include "tools/workbench/files.h"
+#include "lang/text_lookup.h"
+#include "tools/shared/files.h"
+#include "tools/shared/plugin_calls.h"
+#include "tools/workbench/console_text.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
 #include "tools/workbench/text_ids.h"
@@ -39,10 +42,8 @@ std::string PluginIdentity(HMODULE module) {
 
 bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* identity) {
   if (arguments.Has("--identity")) {
-    *identity = arguments.Value("--identity");
-    if (!identity->empty()) return true;
-    ReportBadInput(arguments, "--identity needs the identity line");
-    return false;
+    *identity = arguments.Value("--identity");  // never empty: the parser refuses that
+    return true;
   }
   *identity = PluginIdentity(module);
   if (!identity->empty()) return true;
@@ -64,11 +65,43 @@ std::string LanguageTemplate(HMODULE module, const std::string& identity,
   return file;
 }
 
+// Each text that the plug-in, reading the file by its own rule into the reader's buffer, would
+// not give back as it is, with the reason; `written` counts the texts the file holds.
+static std::vector<std::string> TextsNotReadBack(HMODULE module, const std::string& file,
+                                                 int* written) {
+  std::vector<std::string> problems;
+  *written = 0;
+  for (int32_t id : AskedTextIds()) {
+    char text[4096] = "";
+    if (LoadStringA(module, static_cast<UINT>(id), text, sizeof(text)) == 0) continue;
+    ++*written;
+    std::vector<char> back(kTextBufferSize, '\0');
+    LookupText(file.c_str(), id, back.data(), kTextBufferSize);
+    const std::string original = text;
+    if (original == back.data()) continue;
+    std::string why = "the plug-in would give back " + Shown(back.data());
+    if (original.find("\\r\\n") != std::string::npos) {
+      why = "it holds the characters \\r\\n, which the plug-in reads as a line break";
+    } else if (original.size() >= static_cast<size_t>(kTextBufferSize)) {
+      why = "it has " + std::to_string(original.size()) + " characters, and the reader's buffer " +
+            "holds " + std::to_string(kTextBufferSize - 1);
+    }
+    problems.push_back("text " + std::to_string(id) + " cannot be written as it is: " + why);
+  }
+  return problems;
+}
+
 int RunLanguageTemplate(const Arguments& arguments) {
   const std::string& language = arguments.positional[1];
   if (language.empty() || language.find_first_of("\r\n") != std::string::npos) {
     return ReportBadInput(arguments, "the language name must be one non-empty line");
   }
+  // The plug-in reads a line of digits and '=' as an entry, wherever it stands.
+  size_t digits = language.find_first_not_of("0123456789");
+  if (digits > 0 && digits != std::string::npos && language[digits] == '=') {
+    return ReportBadInput(arguments, "the language name " + language + " would read as an entry");
+  }
+  if (!OutIsNoInput(arguments, 1)) return kExitBadInput;
   StandInReader reader;
   int code = OpenPlugin(arguments, &reader);
   if (code != kExitOk) return code;
@@ -89,14 +122,20 @@ int RunLanguageTemplate(const Arguments& arguments) {
                           "the plug-in has none of the texts it asks for in its string table: "
                           "there is nothing to translate");
   }
+  int written = 0;
+  std::vector<std::string> problems = TextsNotReadBack(reader.module(), file, &written);
+  for (const std::string& problem : problems) {
+    fprintf(stderr, "workbench %s: %s\n", arguments.verb->name, problem.c_str());
+  }
+  code = problems.empty() ? kExitOk : kExitFindings;
   if (!arguments.Has("--out")) {
-    fwrite(file.data(), 1, file.size(), stdout);
-    return kExitOk;
+    WriteOutputBytes(file.data(), file.size());
+    return code;
   }
   std::string error;
   if (!WriteWholeFile(arguments.Value("--out"), file.data(), file.size(), &error))
     return ReportBadInput(arguments, error);
-  printf("wrote %s: %d texts for %s\n", arguments.Value("--out").c_str(),
-         static_cast<int>(AskedTextIds().size()), language.c_str());
-  return kExitOk;
+  printf("wrote %s: %d texts for %s\n", arguments.Value("--out").c_str(), written,
+         language.c_str());
+  return code;
 }

@@ -2,12 +2,12 @@
 #include <stdio.h>
 
 #include "lang/text_lookup.h"
+#include "tools/shared/files.h"
+#include "tools/shared/plugin_calls.h"
 #include "tools/workbench/console_text.h"
-#include "tools/workbench/files.h"
-#include "tools/workbench/language_files.h"
+#include "tools/workbench/language_match.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
-#include "tools/workbench/plugin_text.h"
 #include "tools/workbench/text_ids.h"
 #include "tools/workbench/verbs.h"
 
@@ -27,7 +27,7 @@ int RunTexts(const Arguments& arguments) {
     // A file too big for the workbench could be the one the plug-in takes: say so, not guess.
     for (const std::string& name : LanguageFileNames(reader.language_dir)) {
       WIN32_FILE_ATTRIBUTE_DATA data;
-      std::string path = JoinPath(reader.language_dir, name);
+      std::string path = PathInDirectory(reader.language_dir, name);
       if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) &&
           (data.nFileSizeHigh != 0 || data.nFileSizeLow > kLargestLanguageFile)) {
         return ReportBadInput(arguments, path + " has more than the " +
@@ -36,13 +36,13 @@ int RunTexts(const Arguments& arguments) {
       }
     }
     file_name = MatchingLanguageFile(reader.language_dir, identity, reader.language_name);
-    if (!file_name.empty() && !ReadWholeFile(JoinPath(reader.language_dir, file_name),
+    if (!file_name.empty() && !ReadWholeFile(PathInDirectory(reader.language_dir, file_name),
                                              kLargestLanguageFile, &file_text, &error)) {
       return ReportBadInput(arguments, error);
     }
     printf("language      %s: %s\n", reader.language_name.c_str(),
            file_name.empty() ? "no file in the directory serves it; built-in texts only"
-                             : JoinPath(reader.language_dir, file_name).c_str());
+                             : PathInDirectory(reader.language_dir, file_name).c_str());
   } else {
     printf("language      switch off: built-in texts only\n");
   }

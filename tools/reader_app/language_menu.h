@@ -1,7 +1,7 @@
 // The language files of the reader's language directory, by the language name on their second
 // line, for the Language menu.
-#ifndef TOOLS_READER_APP_LANGUAGE_FILES_H
-#define TOOLS_READER_APP_LANGUAGE_FILES_H
+#ifndef TOOLS_READER_APP_LANGUAGE_MENU_H
+#define TOOLS_READER_APP_LANGUAGE_MENU_H
 
 #include <string>
 #include <vector>

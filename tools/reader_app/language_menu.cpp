@@ -1,9 +1,10 @@
 // Listing the languages of a language directory.
-#include "tools/reader_app/language_files.h"
+#include "tools/reader_app/language_menu.h"
 
 #include <windows.h>
 
 #include "base/guards.h"
+#include "tools/shared/files.h"
 
 namespace {
 
@@ -31,13 +32,9 @@ std::string SecondLine(const std::string& path) {
 
 std::vector<std::string> ListLanguages(const std::string& directory) {
   std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  SearchGuard search(FindFirstFileA((directory + "\\*.lng").c_str(), &found));
-  if (search.get() == INVALID_HANDLE_VALUE) return names;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    std::string name = SecondLine(directory + "\\" + found.cFileName);
+  for (const std::string& file : LanguageFileNames(directory)) {
+    std::string name = SecondLine(PathInDirectory(directory, file));
     if (!name.empty()) names.push_back(name);
-  } while (FindNextFileA(search.get(), &found));
+  }
   return names;
 }

@@ -1,29 +1,18 @@
-// Directory search and header test, using the plug-in's own header rule.
-#include "tools/workbench/language_files.h"
+// Which language file the plug-in takes, by its own header rule, and where an entry lies.
+#include "tools/workbench/language_match.h"
 
 #include <string.h>
 #include <windows.h>
 
 #include "base/guards.h"
 #include "lang/language_header.h"
-#include "tools/workbench/files.h"
-
-std::vector<std::string> LanguageFileNames(const std::string& dir) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  SearchGuard search(FindFirstFileA(JoinPath(dir, "*.lng").c_str(), &found));
-  if (search.get() == INVALID_HANDLE_VALUE) return names;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.cFileName);
-  } while (FindNextFileA(search.get(), &found));
-  return names;
-}
+#include "tools/shared/files.h"
 
 std::string MatchingLanguageFile(const std::string& dir, const std::string& identity,
                                  const std::string& language) {
   for (const std::string& name : LanguageFileNames(dir)) {
     std::string bytes, error;
-    if (!ReadWholeFile(JoinPath(dir, name), kLargestLanguageFile, &bytes, &error)) continue;
+    if (!ReadWholeFile(PathInDirectory(dir, name), kLargestLanguageFile, &bytes, &error)) continue;
     uint32_t n = bytes.size() < kLanguageHeaderBytes ? static_cast<uint32_t>(bytes.size())
                                                      : kLanguageHeaderBytes;
     if (LanguageHeaderMatches(bytes.data(), n, identity.c_str(), language.c_str())) return name;

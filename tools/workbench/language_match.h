@@ -1,15 +1,14 @@
-// The reader's language directory seen from outside: which ".lng" files it holds, in the order
-// the plug-in's search meets them, and which one the plug-in would load for a language.
-#ifndef TOOLS_WORKBENCH_LANGUAGE_FILES_H
-#define TOOLS_WORKBENCH_LANGUAGE_FILES_H
+// The reader's language directory seen from outside: which of its ".lng" files the plug-in would
+// load for a language (LanguageFileNames lists them).
+#ifndef TOOLS_WORKBENCH_LANGUAGE_MATCH_H
+#define TOOLS_WORKBENCH_LANGUAGE_MATCH_H
 
 #include <stdint.h>
 
 #include <string>
 #include <vector>
 
-// The names of the files that "DIR\*.lng" yields, in the order that the directory search gives.
-std::vector<std::string> LanguageFileNames(const std::string& dir);
+#include "tools/shared/files.h"
 
 // The first file of `dir` whose header (with `identity` as its first line) serves `language`, as
 // the plug-in chooses it; "" when none.

@@ -1,0 +1,17 @@
+// The samples of check: the documents of the plug-in's format that the checks hand it.
+#ifndef TOOLS_WORKBENCH_CHECK_SAMPLES_H
+#define TOOLS_WORKBENCH_CHECK_SAMPLES_H
+
+#include "tools/workbench/arguments.h"
+#include "tools/workbench/check_list.h"
+
+// The documents of the plug-in's format: --sample FILE, or the files that match the plug-in's
+// file mask (patterns separated by ';') in --samples DIR or in "samples" beside the plug-in.
+// False, with the message printed, when one cannot be read.
+bool FindSamples(const Arguments& arguments, const PluginDescriptor& d, CheckContext* c);
+
+// A sample that the probe cannot tell (too short) and the converter declines is shorter than
+// the signature: bad input, not a fault of the plug-in. False, with the message printed, then.
+bool SamplesAreDocuments(const Arguments& arguments, CheckContext* c);
+
+#endif
