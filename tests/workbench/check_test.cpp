@@ -160,22 +160,22 @@ TEST(WorkbenchCheck, NeverPassesAPluginThatEndsTheProcess) {
 }
 
 // The same through an ExitProcess that the plug-in looked up itself, past the guarded imports,
-// with codes that a child's finished run gives too (0 all well, 1 findings): the child's report
-// has no end, and that alone tells the crash. In the load step, the check ends there.
+// with codes that a finished run gives too (0 all well, 1 findings): the run's record has no end,
+// and that alone tells the crash, with the callback that was running. In the load step, the check
+// ends there.
 TEST(WorkbenchCheck, NeverPassesAChildThatEndsWithoutItsReport) {
   WorkbenchRun run = Check("broken_quiet_exit.dll");
   EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
   for (const char* line :
-       {"CRASH  probe", "CRASH  convert",
-        "the process ended with code 0x00000000 without its report", "CRASH  texts",
-        "the process ended with code 0x00000001 without its report", "CRASH  dialogs",
-        "1 passed, 6 failed"}) {
+       {"CRASH  probe", "CRASH  convert", "the plug-in ended the process (exit code 0) in probe",
+        "CRASH  texts", "the plug-in ended the process (exit code 1) in get_text",
+        "CRASH  dialogs", " checks: 1 passed, "}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
+  EXPECT_FALSE(Has(run.out, "pass   probe")) << run.out;
   WorkbenchRun load = Check("broken_dllmain_quiet_exit.dll");
   EXPECT_EQ(load.exit_code, 3u) << load.out << load.err;
-  EXPECT_TRUE(Has(load.err, "with code 0x00000000 without its report: the plug-in ended it"))
-      << load.err;
+  EXPECT_TRUE(Has(load.err, "the plug-in ended the process (exit code 0) in DllMain")) << load.err;
   EXPECT_FALSE(Has(load.out, "entry")) << load.out;
 }
 
