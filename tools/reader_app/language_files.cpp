@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "base/guards.h"
+#include "tools/reader_app/documents.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ std::vector<std::string> ListLanguages(const std::string& directory) {
   SearchGuard search(FindFirstFileA((directory + "\\*.lng").c_str(), &found));
   if (search.get() == INVALID_HANDLE_VALUE) return names;
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    // A file named like a device (aux.lng) would open the device, whose reading can wait for
+    // ever: it is no language file of the reader's.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || NamesDevice(found.cFileName)) {
+      continue;
+    }
     std::string name = SecondLine(directory + "\\" + found.cFileName);
     if (!name.empty()) names.push_back(name);
   } while (FindNextFileA(search.get(), &found));
