@@ -51,7 +51,8 @@ def workbench(*args):
 class Derivation(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.mkdtemp(prefix="derive-")
+        # A path with spaces, as a user's may have: the build and the tools must take it.
+        cls.scratch = tempfile.mkdtemp(prefix="derive with spaces-")
         cls.project = os.path.join(cls.scratch, NAME)
         made = run([os.path.join(ROOT, "make.sh"), "new", cls.project, "--name", NAME,
                     "--signature", SIGNATURE, "--mask", MASK, "--title", TITLE])
