@@ -809,6 +809,20 @@ TEST_F(ReaderWindowTest, DocumentTooBigOrADeviceGetsAMessage) {
   }
 }
 
+// DllMain's faults are the loader's to report: the DLL does not load, and the window stays.
+TEST_F(ReaderWindowTest, DllMainThatCrashesOrFailsIsADllThatDoesNotLoad) {
+  for (const char* dll : {"broken_dllmain_crash.dll", "broken_dllmain_false.dll"}) {
+    DialogRun run = Start(BesideTests(dll), Plugin().sample_path);
+    ASSERT_TRUE(run.opened) << dll;
+    EXPECT_TRUE(Has(MessageText(run), "cannot load " + BesideTests(dll))) << MessageText(run);
+    run = ChooseFile(IDM_LOAD_PLUGIN, PluginPath());
+    ASSERT_TRUE(run.opened) << dll;
+    ASSERT_FALSE(Drop(Plugin().sample_path).opened) << dll;
+    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << dll;
+    DestroyWindow(window_);
+  }
+}
+
 // A file named like a device in the language directory is passed over; the files beside it are
 // listed, and the window starts without waiting on the device.
 TEST_F(ReaderWindowTest, DeviceNameInTheLanguageDirectoryIsPassedOver) {
