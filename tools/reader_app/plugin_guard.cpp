@@ -1,7 +1,10 @@
 // The guard: one call into the plug-in at a time is watched. A crash (a vectored handler, and the
 // unhandled-exception filter for faults in system code), an end of the process or of the thread
-// (the plug-in's imports, and the C runtime's) or a hang (a watchdog thread that asks the window
-// for an answer) sends the reader's thread to a landing that jumps back to where the call began.
+// (the plug-in's imports) or a hang (a watchdog thread that asks the window for an answer) sends
+// the reader's thread to a landing that jumps back to where the call began. The frames in between
+// are left as they are: the plug-in's, the system's (a dialog's loop) and the guard's own thin
+// ones, none of which holds anything the reader needs back. The loader's calls (DllMain) run on a
+// thread of their own instead, since the loader's lock cannot be left that way.
 #include "tools/reader_app/plugin_guard.h"
 
 #include <setjmp.h>
@@ -22,7 +25,7 @@ enum CallState : LONG { kIdle, kRunning, kEnding };
 struct WatchedCall {
   DWORD thread_id = 0;
   HANDLE thread = NULL;  // the reader's thread, for the watchdog to stop and move
-  HWND window = NULL;    // NULL: a call under the loader lock
+  HWND window = NULL;    // a window of the thread, which must go on answering
   const char* callback = "";
   jmp_buf jump;
   uintptr_t stack = 0;  // below the frame of the call's caller: where the landing runs
