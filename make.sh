@@ -17,7 +17,8 @@ root=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD_DIR:-$root/build}
 export BUILD_DIR=$build
 jobs=$(nproc)
-wine="$root/tools/wine.sh $build/wineprefix"
+# Runs a program (or a --start / --stop) in the build's Wine prefix; paths may hold spaces.
+run_wine() { "$root/tools/wine.sh" "$build/wineprefix" "$@"; }
 
 # Builds the Windows tree, or only the targets named.
 build_windows() {
@@ -59,39 +60,39 @@ dll=$(sed -n 's/^set(CONVERTER_NAME "\(.*\)")$/\1/p' "$root/converter.cmake").dl
 case "${1:-}" in
   demo)
     build_windows
-    $wine --start
+    run_wine --start
     rc=0
     bin="$build/mingw/bin"
     # The workbench on the bundled sample: the descriptor, the texts in English and in the Russian
     # translation (code page 1251 bytes, recoded for the terminal), a conversion, the validator.
     echo "== workbench info"
-    $wine "$bin/workbench.exe" info "$bin/$dll" || rc=$?
+    run_wine "$bin/workbench.exe" info "$bin/$dll" || rc=$?
     echo "== workbench texts"
-    $wine "$bin/workbench.exe" texts "$bin/$dll" || rc=$?
+    run_wine "$bin/workbench.exe" texts "$bin/$dll" || rc=$?
     echo "== workbench texts --lang Russian"
-    $wine "$bin/workbench.exe" texts "$bin/$dll" --lang-dir "$bin/languages" --lang Russian |
+    run_wine "$bin/workbench.exe" texts "$bin/$dll" --lang-dir "$bin/languages" --lang Russian |
       iconv -f CP1251 -t UTF-8 || rc=$?
     echo "== workbench convert"
     for sample in "$bin"/samples/*; do
-      $wine "$bin/workbench.exe" convert "$bin/$dll" "$sample" || rc=$?
+      run_wine "$bin/workbench.exe" convert "$bin/$dll" "$sample" || rc=$?
     done
     echo "== workbench check (the samples beside the DLL, found by its file mask)"
-    $wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
+    run_wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
     echo "== workbench lng-template and lng-check"
-    $wine "$bin/workbench.exe" lng-template "$bin/$dll" Dutch --out "$build/dutch.lng" || rc=$?
+    run_wine "$bin/workbench.exe" lng-template "$bin/$dll" Dutch --out "$build/dutch.lng" || rc=$?
     head -n 5 "$build/dutch.lng" || rc=$?
-    $wine "$bin/workbench.exe" lng-check "$bin/$dll" "$bin/languages" --lang Russian || rc=$?
-    $wine --stop
+    run_wine "$bin/workbench.exe" lng-check "$bin/$dll" "$bin/languages" --lang Russian || rc=$?
+    run_wine --stop
     exit $rc
     ;;
   test)
     build_windows
     build_native
-    $wine --start
+    run_wine --start
     rc=0
     echo "== Windows build, under Wine"
     run_ctest "$build/mingw" || rc=$?
-    $wine --stop
+    run_wine --stop
     echo "== native build, sanitizers"
     run_ctest "$build/native" || rc=$?
     exit $rc
@@ -102,10 +103,10 @@ case "${1:-}" in
     ;;
   bench)
     build_windows
-    $wine --start
+    run_wine --start
     rc=0
-    $wine "$build/mingw/bin/convert_bench.exe" || rc=$?
-    $wine --stop
+    run_wine "$build/mingw/bin/convert_bench.exe" || rc=$?
+    run_wine --stop
     exit $rc
     ;;
   dist)

@@ -8,11 +8,13 @@ arguments (the build makes the sample documents and the format's fuzz seeds from
 language files with the new identity line, the golden values of the tests for the new profile, a
 README of the new converter (this tree's guide kept as docs/AUTHORS-GUIDE.md), the pictures of its
 dialogs and reader window where this tree's build can render them, and a fresh git repository. Bad
-arguments get a message and exit 2, and nothing is written.
+arguments, and anything that would make a project whose tests fail, get a message and exit 2, and
+nothing is written.
 """
 import datetime
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -23,6 +25,21 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 USAGE = "usage: ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]"
 
 DEVICE_NAMES = {"CON", "PRN", "AUX", "NUL"} | {f"{d}{i}" for d in ("COM", "LPT") for i in range(1, 10)}
+
+# DLLs of the system: a plug-in under one of these names is never loaded from its own file, since
+# the system's module of that name is loaded already or is found first.
+SYSTEM_DLLS = {
+    "advapi32", "bcrypt", "cabinet", "cfgmgr32", "comctl32", "comdlg32", "combase", "crypt32",
+    "d3d9", "dbghelp", "dinput", "dnsapi", "dsound", "dwmapi", "gdi32", "gdiplus", "hid",
+    "imagehlp", "imm32", "iphlpapi", "kernel32", "kernelbase", "mpr", "msacm32", "mscoree",
+    "msftedit", "mshtml", "msimg32", "msvcrt", "mswsock", "netapi32", "ntdll", "odbc32", "ole32",
+    "oleacc", "oleaut32", "opengl32", "powrprof", "psapi", "riched20", "riched32", "rpcrt4",
+    "sechost", "secur32", "setupapi", "shdocvw", "shell32", "shlwapi", "ucrtbase", "urlmon",
+    "user32", "userenv", "usp10", "uxtheme", "version", "winhttp", "wininet", "winmm", "winspool",
+    "wintrust", "wldap32", "ws2_32", "wsock32", "wtsapi32",
+}
+# Families of system DLLs, by their name's form: the API sets and the C and C++ runtimes.
+SYSTEM_DLL_PATTERN = re.compile(r"(api|ext)-ms-.*|msvc[pr]\d+d?|vcruntime\d+.*|concrt\d+", re.I)
 
 
 class BadInput(Exception):
@@ -40,6 +57,8 @@ def parse_arguments(argv):
         if arg in options:
             if i + 1 >= len(argv):
                 raise BadInput(f"{arg} needs a value\n{USAGE}")
+            if options[arg] is not None:
+                raise BadInput(f"{arg} is given twice\n{USAGE}")
             options[arg] = argv[i + 1]
             i += 2
         elif arg.startswith("--"):
@@ -59,11 +78,89 @@ def printable_ascii(text):
     return all(0x20 <= ord(c) <= 0x7E for c in text)
 
 
+def is_device_name(file_name):
+    """Whether Windows takes `file_name` for a device: its part before the first dot, trailing
+    spaces aside, is CON, PRN, AUX, NUL, COM1-9 or LPT1-9 in any letter case."""
+    return file_name.split(".", 1)[0].rstrip(" ").upper() in DEVICE_NAMES
+
+
+def cmake_commands(path):
+    """The commands of a CMake file, as (name, [arguments]), comments left out and quotes
+    removed."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = re.sub(r"#[^\n]*", "", f.read())
+    for m in re.finditer(r"\b([A-Za-z_]\w*)\s*\(([^()]*)\)", text):
+        arguments = re.findall(r'"((?:[^"\\]|\\.)*)"|(\S+)', m.group(2))
+        yield m.group(1).lower(), [quoted or bare for quoted, bare in arguments]
+
+
+def tree_program_names():
+    """The names of the programs and DLLs that this tree's build makes beside the plug-in, learnt
+    from its CMake files: add_executable, add_library(... SHARED|MODULE), and the functions that
+    make one of them named by an argument, with ${VAR} expanded over the values a foreach walks."""
+    files = []
+    for top, dirs, names in os.walk(ROOT):
+        dirs[:] = [d for d in dirs if d not in (".git", "build")]
+        files += [os.path.join(top, n) for n in names
+                  if n == "CMakeLists.txt" or n.endswith(".cmake")]
+    commands = [c for path in sorted(files) for c in cmake_commands(path)]
+    lists = {a[0]: a[1:] for name, a in commands if name == "set" and a}
+    # The functions that make a program or a DLL: the position of the argument that names it, that
+    # parameter, and the target's name in terms of it.
+    makers = {}
+    function = None
+    for name, arguments in commands:
+        if name == "function" and arguments:
+            function = arguments
+        elif name == "endfunction":
+            function = None
+        elif function and name in ("add_executable", "add_library") and arguments:
+            for i, parameter in enumerate(function[1:]):
+                if "${" + parameter + "}" in arguments[0]:
+                    makers[function[0].lower()] = (i, "${" + parameter + "}", arguments[0])
+    # A target whose file is named otherwise (the plug-in's, after the profile) names no file.
+    renamed = {a[0] for name, a in commands if name == "set_target_properties" and "OUTPUT_NAME" in a}
+    names, loops = set(), {}
+    for name, arguments in commands:
+        if name == "foreach" and arguments:
+            values = arguments[1:]
+            if values[:2] == ["IN", "LISTS"]:
+                values = [v for key in values[2:] for v in lists.get(key, [])]
+            elif values[:2] == ["IN", "ITEMS"]:
+                values = values[2:]
+            loops[arguments[0]] = values
+            continue
+        if name == "add_library" and not {"SHARED", "MODULE"} & set(arguments[1:2]):
+            continue
+        if name in ("add_executable", "add_library") and arguments:
+            target = arguments[0]
+        elif name in makers and len(arguments) > makers[name][0]:
+            position, parameter, form = makers[name]
+            target = form.replace(parameter, arguments[position])
+        else:
+            continue
+        if target in renamed:
+            continue
+        variable = re.search(r"\$\{(\w+)\}", target)
+        if variable is None:
+            names.add(target)
+        elif variable.group(1) in loops:
+            names |= {target.replace(variable.group(0), v) for v in loops[variable.group(1)]}
+    return names
+
+
 def check_name(name):
-    if not re.fullmatch(r"[A-Za-z0-9][A-Za-z0-9_-]{0,63}", name) or name.upper() in DEVICE_NAMES:
+    if not re.fullmatch(r"[A-Za-z0-9][A-Za-z0-9_-]{0,63}", name) or is_device_name(name):
         raise BadInput(
             f"the name {name!r} is not a valid file name here: 1 to 64 letters, digits, '_' and "
             "'-', beginning with a letter or digit, and not a device name such as CON or NUL")
+    if name.lower() in SYSTEM_DLLS or SYSTEM_DLL_PATTERN.fullmatch(name):
+        raise BadInput(f"the name {name!r} is a Windows system DLL's: the reader would load that "
+                       "one instead of the plug-in")
+    taken = {n.lower() for n in tree_program_names()}
+    if name.lower() in taken:
+        raise BadInput(f"the name {name!r} is taken by one of the project's own programs or test "
+                       "DLLs, which are built beside the plug-in")
 
 
 def check_signature(signature):
@@ -75,19 +172,85 @@ def check_mask(mask):
     if not mask or not printable_ascii(mask) or any(c in mask for c in '"\\/|<>:;'):
         raise BadInput(
             f"the mask {mask!r} must be one file-name pattern of printable ASCII, such as *.ext")
+    if is_device_name(mask):
+        raise BadInput(f"the mask {mask!r} names a device ({mask.split('.', 1)[0].upper()}), not "
+                       "files: give a pattern such as *.ext")
+
+
+def language_header_bytes():
+    """How much of a language file's beginning the plug-in reads for its two header lines, as
+    lang/language_header.h says."""
+    header = os.path.join(ROOT, "lang", "language_header.h")
+    with open(header, encoding="utf-8") as f:
+        m = re.search(r"kLanguageHeaderBytes = (\d+);", f.read())
+    if not m:
+        raise BadInput(f"{header} gives no kLanguageHeaderBytes")
+    return int(m.group(1))
+
+
+def shipped_language_names():
+    """The language names on the second line of the shipped translations."""
+    names = []
+    languages = os.path.join(ROOT, "languages")
+    for entry in sorted(os.listdir(languages)) if os.path.isdir(languages) else []:
+        if entry.lower().endswith(".lng"):
+            with open(os.path.join(languages, entry), "rb") as f:
+                lines = f.read().split(b"\r\n")
+            if len(lines) > 1:
+                names.append(lines[1])
+    return names
+
+
+# The title is shown whole in the About dialog's label (225 by 68 pixels in the dialogs' font),
+# and every text made from it must fit the reader's text buffers: 64 characters in words of at
+# most 20 fit in any letters (20 W's make one line of the label).
+LONGEST_TITLE = 64
+LONGEST_TITLE_WORD = 20
 
 
 def check_title(title):
     if not title.strip() or not printable_ascii(title) or '"' in title or "\\" in title:
         raise BadInput(f"the title {title!r} must be printable ASCII, without quotes or backslashes")
+    # The title is also the identity line, the first line of every language file: both header
+    # lines and their CR LF must lie within the bytes the plug-in reads, for each shipped language.
+    longest_name = max([len(n) for n in shipped_language_names()] + [len("English")])
+    header_limit = language_header_bytes() - 2 - longest_name - 2
+    if len(title) > min(LONGEST_TITLE, header_limit):
+        reason = (f"the About dialog shows it whole in a label that holds {LONGEST_TITLE} "
+                  "characters of any letters"
+                  if LONGEST_TITLE <= header_limit else
+                  f"as the identity line of the language files it must leave room for a language "
+                  f"name of {longest_name} characters in the {language_header_bytes()} bytes of "
+                  f"the header that the plug-in reads")
+        raise BadInput(f"the title is {len(title)} characters long: {reason}, so at most "
+                       f"{min(LONGEST_TITLE, header_limit)} characters")
+    word = max(title.split(), key=len)
+    if len(word) > LONGEST_TITLE_WORD:
+        raise BadInput(f"the title's word {word!r} has {len(word)} characters: the About dialog "
+                       f"breaks the title into lines between words, each of at most "
+                       f"{LONGEST_TITLE_WORD} characters")
 
 
 def check_directory(directory):
+    if directory.strip() == "":
+        raise BadInput("the directory is empty: give the new project's directory")
+    bare = directory.rstrip("/") or directory
+    if os.path.basename(bare) in (".", ".."):
+        raise BadInput(f"{directory} is no new directory: give the new project's own name")
+    if os.path.islink(bare):
+        target = os.readlink(bare)
+        state = "a symbolic link" if os.path.exists(bare) else "a dangling symbolic link"
+        raise BadInput(f"{directory} is {state} (to {target}): give a real directory")
     if os.path.exists(directory) and (not os.path.isdir(directory) or os.listdir(directory)):
         raise BadInput(f"{directory} exists and is not an empty directory")
-    parent = os.path.dirname(os.path.abspath(directory))
+    parent = os.path.dirname(os.path.abspath(bare))
     if not os.path.isdir(parent):
         raise BadInput(f"{parent} does not exist")
+    target = os.path.join(os.path.realpath(parent), os.path.basename(bare))
+    root = os.path.realpath(ROOT)
+    if os.path.commonpath([target, root]) == root:
+        raise BadInput(f"{directory} lies inside the template's tree ({root}): give a directory "
+                       "outside it")
 
 
 def read_profile(path):
@@ -382,8 +545,9 @@ def template_files():
     try:
         listed = subprocess.run(["git", "-C", ROOT, "ls-files", "-z", "--cached", "--others",
                                  "--exclude-standard"], check=True,
-                                capture_output=True).stdout.decode().split("\0")
-        return [f for f in listed if f and os.path.exists(os.path.join(ROOT, f))]
+                                capture_output=True).stdout.decode("utf-8", "surrogateescape")
+        # Files only: a nested repository is listed as its directory, and is no part of the tree.
+        return [f for f in listed.split("\0") if f and os.path.isfile(os.path.join(ROOT, f))]
     except (OSError, subprocess.CalledProcessError):
         files = []
         for top, dirs, names in os.walk(ROOT):
@@ -414,28 +578,21 @@ def pin_golden_values():
     return 0
 
 
-def main(argv):
-    if argv == ["--pin-golden"]:
-        return pin_golden_values()
-    try:
-        directory, options = parse_arguments(argv)
-        name = options["--name"]
-        check_name(name)
-        signature = options["--signature"]
-        check_signature(signature)
-        mask = options["--mask"] if options["--mask"] is not None else f"*.{name}"
-        check_mask(mask)
-        title = options["--title"] if options["--title"] is not None else f"{name} converter"
-        check_title(title)
-        check_directory(directory)
-    except BadInput as e:
-        print(f"make.sh new: {e}", file=sys.stderr)
-        return 2
+def usual_directory_mode():
+    """The mode a directory made by the user gets: everything, less the umask."""
+    umask = os.umask(0)
+    os.umask(umask)
+    return 0o777 & ~umask
 
+
+def make_project(directory, name, signature, mask, title):
     old = read_profile(os.path.join(ROOT, "converter.cmake"))
     profile = new_profile(name, signature, mask, title)
-    # Everything is made in a directory beside DIR and moved into place once complete.
-    parent = os.path.dirname(os.path.abspath(directory))
+    # Everything is made in a directory beside DIR and moved into place once complete. An empty
+    # DIR that is there already keeps its mode; a new one gets the user's usual mode.
+    bare = directory.rstrip("/") or directory
+    mode = os.stat(bare).st_mode & 0o7777 if os.path.isdir(bare) else usual_directory_mode()
+    parent = os.path.dirname(os.path.abspath(bare))
     staging = tempfile.mkdtemp(prefix=".new-converter-", dir=parent)
     try:
         for relative in template_files():
@@ -450,9 +607,10 @@ def main(argv):
         keep_the_guide(staging, profile, old)
         drop_template_pictures(staging)
         write_readme(staging, profile, pictures=False)
-        if os.path.isdir(directory):
-            os.rmdir(directory)
-        os.rename(staging, directory)
+        os.chmod(staging, mode)
+        if os.path.isdir(bare):
+            os.rmdir(bare)
+        os.rename(staging, bare)
     except BaseException:
         shutil.rmtree(staging, ignore_errors=True)
         raise
@@ -461,8 +619,56 @@ def main(argv):
     if render_pictures(directory):
         write_readme(directory, profile, pictures=True)
     git_init(directory, name)
+
+
+def failure_reason(error):
+    """A failure of the system or of a program, in one line."""
+    if isinstance(error, subprocess.CalledProcessError):
+        output = (error.stderr or b"").decode("utf-8", "replace").strip().splitlines()
+        return f"{' '.join(error.cmd)} failed" + (f": {output[-1]}" if output else "")
+    if isinstance(error, OSError) and error.strerror:
+        where = f" {error.filename}" if error.filename else ""
+        return f"{error.strerror}{where}"
+    return f"{type(error).__name__}: {error}"
+
+
+def say(text):
+    """Prints to standard error whatever bytes the text holds (arguments need not be UTF-8)."""
+    sys.stderr.buffer.write(text.encode("utf-8", "surrogateescape") + b"\n")
+    sys.stderr.flush()
+
+
+def main(argv):
+    command = "make.sh golden" if argv == ["--pin-golden"] else "make.sh new"
+    try:
+        if argv == ["--pin-golden"]:
+            return pin_golden_values()
+        directory, options = parse_arguments(argv)
+        name = options["--name"]
+        check_name(name)
+        signature = options["--signature"]
+        check_signature(signature)
+        mask = options["--mask"] if options["--mask"] is not None else f"*.{name}"
+        check_mask(mask)
+        title = options["--title"] if options["--title"] is not None else f"{name} converter"
+        try:
+            check_title(title)
+        except BadInput as e:
+            given = options["--title"] is not None
+            raise BadInput(f"{e}" + ("" if given else " (the title made from the name: give --title)"))
+        check_directory(directory)
+        make_project(directory, name, signature, mask, title)
+    except BadInput as e:
+        say(f"{command}: {e}")
+        return 2
+    except KeyboardInterrupt:
+        say(f"{command}: interrupted")
+        return 2
+    except Exception as e:  # noqa: BLE001  (whatever went wrong is told in one line)
+        say(f"{command}: {failure_reason(e)}")
+        return 2
     print(f"made {directory}: {name}.dll converts {mask} documents that begin with '{signature}'")
-    print(f"next: cd {directory} && ./make.sh test")
+    print(f"next: cd {shlex.quote(directory)} && ./make.sh test")
     return 0
 
 

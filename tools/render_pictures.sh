@@ -16,20 +16,20 @@ work=$build/pictures
 
 mkdir -p "$out" "$work"
 
-wine="$root/tools/wine.sh $prefix"
+run_wine() { "$root/tools/wine.sh" "$prefix" "$@"; }
 # The plug-in's file, as the profile names it.
 dll=$(sed -n 's/^set(CONVERTER_NAME "\(.*\)")$/\1/p' "$root/converter.cmake").dll
-$wine --start
+run_wine --start
 rc=0
-$wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" en || rc=$?
-WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" ru \
+run_wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" en || rc=$?
+WINE_LOCALE=ru_RU.UTF-8 run_wine "$bin/render_dialogs.exe" "$bin/$dll" "Z:$work" ru \
   "Z:$bin/languages" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
 # The reader's window shows the bundled sample.
 sample=$(ls "$bin/samples/"* | head -n 1)
-$wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" "Z:$work/reader-en.bmp" || rc=$?
-WINE_LOCALE=ru_RU.UTF-8 $wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" \
+run_wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" "Z:$work/reader-en.bmp" || rc=$?
+WINE_LOCALE=ru_RU.UTF-8 run_wine "$bin/render_reader.exe" "$bin/$dll" "Z:$sample" \
   "Z:$work/reader-ru.bmp" Russian 2> >(grep -v 'setlocale: LC_ALL' >&2) || rc=$?
-$wine --stop
+run_wine --stop
 [ $rc -eq 0 ] || exit $rc
 
 for bmp in "$work"/*.bmp; do

@@ -89,7 +89,8 @@ def derive(directory, template_build):
 class Derivation(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.mkdtemp(prefix="derive-")
+        # A path with spaces, as a user's may have: the build and the tools must take it.
+        cls.scratch = tempfile.mkdtemp(prefix="derive with spaces-")
         cls.project = os.path.join(cls.scratch, NAME)
         cls.made = derive(cls.project, TEMPLATE_BUILD)
         # The tree that make.sh new built for the pictures, as the project's make.sh builds it.

@@ -25,6 +25,9 @@ namespace {
 // The reader's tab width until View > Tab width changes it.
 const uint32_t kDefaultTabWidth = 4;
 
+// How long a call into the plug-in may give no answer before it hangs, in these tests.
+const uint32_t kHangSeconds = 3;
+
 // Controls of the common file dialog: the file name box and the list of file types.
 const int kFileNameBox = 0x47C;
 const int kFileTypeList = 0x470;
@@ -214,6 +217,7 @@ class ReaderWindowTest : public ::testing::Test {
     start.plugin_path = plugin;
     start.document_path = document;
     start.language_dir = language_dir;
+    start.hang_seconds = kHangSeconds;
     window_ = CreateReaderWindow(start);
     EXPECT_NE(window_, static_cast<HWND>(NULL));
     return Drive(PumpMessages);
@@ -697,5 +701,240 @@ TEST_F(ReaderWindowTest, ChosenPluginThatCannotBeLoadedLeavesTheOneBefore) {
                 ClickButton(dialog, IDC_GOTO_END);
               }).opened);
   EXPECT_EQ(Caret(), Plugin().sample_text.at(kDefaultTabWidth).size());
+}
+// The hostile plug-in, and a document of its format whose byte after the signature chooses how
+// its converter fails.
+std::string HostilePlugin() { return BesideTests("hostile_plugin.dll"); }
+
+std::string HostileDocument(char how) { return CONVERTER_SIGNATURE + std::string(1, how) + "body"; }
+
+// The text every good conversion of the hostile plug-in gives.
+const char kHostileText[] = "text";
+
+// The top-level windows of this thread other than the reader's: what a failed call left behind.
+BOOL CALLBACK CountStrayWindow(HWND window, LPARAM context) {
+  const std::pair<HWND, int>* count = reinterpret_cast<std::pair<HWND, int>*>(context);
+  if (window != count->first && IsWindowVisible(window)) {
+    ++const_cast<std::pair<HWND, int>*>(count)->second;
+  }
+  return TRUE;
+}
+
+int StrayWindows(HWND reader) {
+  std::pair<HWND, int> count(reader, 0);
+  EnumThreadWindows(GetCurrentThreadId(), CountStrayWindow, reinterpret_cast<LPARAM>(&count));
+  return count.second;
+}
+
+// Each way the converter can fail: the reader says how, in a message, marks the plug-in broken
+// (no menu, no more calls, "(broken)" in the caption) and stays; Reload calls it afresh on the
+// same document, which fails again and is told again.
+struct ConverterFailure {
+  char how;
+  const char* told;
+};
+
+const ConverterFailure kConverterFailures[] = {
+    {'c', "crash: exception 0xC0000005 at hostile_plugin.dll+0x"},
+    {'k', "crash: exception 0xC0000005 at ntdll.dll+0x"},
+    {'e', "the plug-in ended the process (exit code 0) in convert"},
+    {'g', "the plug-in ended the process (exit code 2) in convert"},
+    {'x', "the plug-in ended the process (exit code 4) in convert"},
+    {'a', "the plug-in ended the process (exit code 3) in convert"},
+    {'t', "the plug-in ended the reader's thread (exit code 0) in convert"},
+    {'h', "no answer after 3 s in convert: the plug-in hangs"},
+};
+
+TEST_F(ReaderWindowTest, SurvivesEveryFailureOfTheConverter) {
+  ScratchDirectory scratch;
+  const std::string good = scratch.Write("good.doc", HostileDocument('-'));
+  for (const ConverterFailure& c : kConverterFailures) {
+    DialogRun run = Start(HostilePlugin(), good);
+    ASSERT_FALSE(run.opened) << c.how << ": " << MessageText(run);
+    ASSERT_EQ(ViewText(), kHostileText) << c.how;
+    ASSERT_NE(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.how;
+    const std::string bad = scratch.Write(std::string(1, c.how) + ".doc", HostileDocument(c.how));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      run = attempt == 0 ? Drop(bad) : Command(IDM_RELOAD_PLUGIN);
+      ASSERT_TRUE(run.opened) << c.how << " " << attempt;
+      EXPECT_FALSE(run.timed_out) << c.how << " " << attempt;
+      EXPECT_TRUE(Has(MessageText(run), c.told))
+          << c.how << " " << attempt << ": " << MessageText(run);
+      EXPECT_TRUE(Has(MessageText(run), "in convert")) << MessageText(run);
+      EXPECT_EQ(ViewText(), "") << c.how;
+      EXPECT_EQ(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.how;
+      char caption[512] = "";
+      GetWindowTextA(window_, caption, sizeof(caption));
+      EXPECT_TRUE(Has(caption, "hostile_plugin.dll (broken)")) << caption;
+    }
+    run = Drop(good);
+    ASSERT_TRUE(run.opened) << c.how;
+    EXPECT_TRUE(Has(MessageText(run), "marked broken")) << MessageText(run);
+    EXPECT_TRUE(IsWindowEnabled(window_)) << c.how;
+    DestroyWindow(window_);
+  }
+}
+
+// A crash inside a dialog of the plug-in's and a dialog that never answers: the dialog is gone,
+// the window is enabled, and once reloaded the plug-in converts and opens its dialogs again.
+TEST_F(ReaderWindowTest, SurvivesADialogThatCrashesOrHangs) {
+  ScratchDirectory scratch;
+  const std::string good = scratch.Write("good.doc", HostileDocument('-'));
+  const struct {
+    UINT command;
+    std::string told;
+  } kCases[] = {
+      {IDM_PLUGIN_OPTIONS, "crash: exception 0xC0000005 at hostile_plugin.dll+0x"},
+      {IDM_PLUGIN_COMMAND_FIRST, "no answer after 3 s in the handler of command " +
+                                     std::to_string(kAboutCommandId) + ": the plug-in hangs"},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_FALSE(Start(HostilePlugin(), good).opened);
+    const std::string where = c.command == IDM_PLUGIN_OPTIONS ? "in show_options" : "";
+    for (int reload = 0; reload < 2; ++reload) {
+      DialogRun run = Command(c.command);
+      ASSERT_TRUE(run.opened) << c.told;
+      EXPECT_FALSE(run.timed_out) << c.told;
+      EXPECT_TRUE(Has(MessageText(run), c.told) && Has(MessageText(run), where))
+          << MessageText(run);
+      EXPECT_EQ(StrayWindows(window_), 0) << c.told;
+      EXPECT_TRUE(IsWindowEnabled(window_)) << c.told;
+      EXPECT_EQ(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.told;
+
+      run = Command(IDM_RELOAD_PLUGIN);
+      ASSERT_FALSE(run.opened) << MessageText(run);
+      EXPECT_EQ(ViewText(), kHostileText) << c.told;
+      EXPECT_NE(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.told;
+    }
+    DestroyWindow(window_);
+  }
+}
+
+// A dialog that a person keeps open for longer than the hang limit is no hang: the window goes on
+// answering all the while.
+TEST_F(ReaderWindowTest, ADialogLeftOpenIsNoHang) {
+  ASSERT_FALSE(Start(HostilePlugin(), "").opened);
+  DialogRun run = Command(IDM_PLUGIN_COMMAND_FIRST + 1, DialogPress::kCloseMessage, [](HWND) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < (kHangSeconds + 2) * 1000) {
+      PumpMessages();
+      Sleep(20);
+    }
+  });
+  ASSERT_TRUE(run.opened);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_TRUE(Has(Status(1), "command " + std::to_string(kGoToCommandId) + ": result 7"))
+      << Status(1);
+  EXPECT_NE(TopMenu("Hostile"), static_cast<HMENU>(NULL));
+}
+
+// The text handed over must be a fresh GMEM_FIXED block of the plug-in's, with the length within
+// it; anything else is shown as the finding it is, and the plug-in stays in use.
+struct HandedText {
+  char how;
+  const char* finding;  // NULL: the text is right
+};
+
+const HandedText kHandedTexts[] = {
+    {'m', "is no fresh GMEM_FIXED block of the plug-in's from this conversion"},
+    {'s', "is no fresh GMEM_FIXED block of the plug-in's from this conversion"},
+    {'o', "is no fresh GMEM_FIXED block of the plug-in's from this conversion"},
+    {'f', "is no fresh GMEM_FIXED block of the plug-in's from this conversion"},
+    {'l', "the length 40 does not fit its block of 4 bytes"},
+    {'p', NULL},
+    {'r', NULL},
+    {'-', NULL},
+};
+
+TEST_F(ReaderWindowTest, TextThatIsNoFreshFixedBlockIsAFinding) {
+  ASSERT_FALSE(Start(HostilePlugin(), "").opened);
+  ScratchDirectory scratch;
+  for (const HandedText& c : kHandedTexts) {
+    DialogRun run = Drop(scratch.Write(std::string(1, c.how) + ".doc", HostileDocument(c.how)));
+    ASSERT_FALSE(run.opened) << c.how << ": " << MessageText(run);
+    const std::string status = Status(0);
+    if (c.finding == NULL) {
+      EXPECT_EQ(ViewText(), kHostileText) << c.how;
+      EXPECT_TRUE(Has(status, "result 0 (converted), length 4,")) << status;
+      EXPECT_FALSE(Has(status, "block")) << status;
+    } else {
+      EXPECT_TRUE(Has(status, c.finding)) << c.how << ": " << status;
+      EXPECT_EQ(ViewText(), c.how == 'l' ? kHostileText : "") << c.how;
+    }
+    EXPECT_NE(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.how;
+  }
+}
+
+// More than the reader takes, and a name that Windows reads as a device's: a message, nothing
+// read, and the document before stays.
+TEST_F(ReaderWindowTest, DocumentTooBigOrADeviceGetsAMessage) {
+  StartWithSample();
+  ScratchDirectory scratch;
+  const std::string big = scratch.Path("big.doc");
+  {
+    FileGuard file(CreateFileA(big.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, NULL));
+    LARGE_INTEGER size;
+    size.QuadPart = (64ll << 20) + 1;
+    ASSERT_TRUE(SetFilePointerEx(file.get(), size, NULL, FILE_BEGIN) && SetEndOfFile(file.get()));
+  }
+  const struct {
+    std::string path;
+    std::string told;
+  } kCases[] = {
+      {big, big + " has 67108865 bytes, more than the 64 MiB the reader takes"},
+      {scratch.path() + "\\aux.doc", "names the device AUX, not a file"},
+      {"COM1", "names the device COM1, not a file"},
+  };
+  for (const auto& c : kCases) {
+    DialogRun run = Drop(c.path);
+    ASSERT_TRUE(run.opened) << c.path;
+    EXPECT_TRUE(Has(MessageText(run), c.told)) << MessageText(run);
+    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.path;
+  }
+}
+
+// DllMain's faults are the loader's to report: the DLL does not load, and the window stays.
+TEST_F(ReaderWindowTest, DllMainThatCrashesOrFailsIsADllThatDoesNotLoad) {
+  for (const char* dll : {"broken_dllmain_crash.dll", "broken_dllmain_false.dll"}) {
+    DialogRun run = Start(BesideTests(dll), Plugin().sample_path);
+    ASSERT_TRUE(run.opened) << dll;
+    EXPECT_TRUE(Has(MessageText(run), "cannot load " + BesideTests(dll))) << MessageText(run);
+    run = ChooseFile(IDM_LOAD_PLUGIN, PluginPath());
+    ASSERT_TRUE(run.opened) << dll;
+    ASSERT_FALSE(Drop(Plugin().sample_path).opened) << dll;
+    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << dll;
+    DestroyWindow(window_);
+  }
+}
+
+// A file named like a device in the language directory is passed over; the files beside it are
+// listed, and the window starts without waiting on the device.
+TEST_F(ReaderWindowTest, DeviceNameInTheLanguageDirectoryIsPassedOver) {
+  ScratchDirectory scratch;
+  const std::string russian = ReadFileBytes(PathBesideProgram("languages\\russian.lng"));
+  scratch.Write("russian.lng", russian);
+  // Written past the device names' rule, as a file of another system would lie there.
+  const std::string device_file = "\\\\?\\" + scratch.path() + "\\aux.lng";
+  {
+    FileGuard file(CreateFileA(device_file.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, NULL));
+    ASSERT_NE(file.get(), INVALID_HANDLE_VALUE) << device_file;
+    DWORD written = 0;
+    WriteFile(file.get(), russian.data(), static_cast<DWORD>(russian.size()), &written, NULL);
+  }
+  DialogRun run = Start(PluginPath(), Plugin().sample_path, scratch.path());
+  DeleteFileA(device_file.c_str());
+  ASSERT_FALSE(run.opened) << MessageText(run);
+  HMENU bar = GetMenu(window_);
+  HMENU languages = NULL;
+  for (int i = 0; i < GetMenuItemCount(bar) && languages == NULL; ++i) {
+    if (GetMenuState(GetSubMenu(bar, i), IDM_LANGUAGE_BUILT_IN, MF_BYCOMMAND) != 0xFFFFFFFFu)
+      languages = GetSubMenu(bar, i);
+  }
+  ASSERT_NE(languages, static_cast<HMENU>(NULL));
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(languages); ++i) items.push_back(MenuText(languages, i));
+  EXPECT_EQ(Joined(items), "[&Built-in (English)][" + ReadLanguageFile("russian.lng").name + "]");
 }
 }  // namespace

@@ -32,6 +32,7 @@ std::string SecondLine(const std::string& path) {
 
 std::vector<std::string> ListLanguages(const std::string& directory) {
   std::vector<std::string> names;
+  // Names of devices are left out (aux.lng would open the device, whose reading can wait for ever).
   for (const std::string& file : LanguageFileNames(directory)) {
     std::string name = SecondLine(PathInDirectory(directory, file));
     if (!name.empty()) names.push_back(name);

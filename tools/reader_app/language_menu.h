@@ -7,7 +7,8 @@
 #include <vector>
 
 // The names of the languages that the "*.lng" files of `directory` are for, in the order the
-// directory search gives them; a file without a second line names none.
+// directory search gives them; a file without a second line names none, nor does one whose name
+// is a device's.
 std::vector<std::string> ListLanguages(const std::string& directory);
 
 #endif

@@ -12,6 +12,7 @@
 #include "tools/reader_app/documents.h"
 #include "tools/reader_app/language_menu.h"
 #include "tools/reader_app/plugin_copy.h"
+#include "tools/reader_app/plugin_guard.h"
 #include "tools/reader_app/plugin_menu.h"
 #include "tools/reader_app/reader_app_res.h"
 
@@ -51,6 +52,7 @@ struct ReaderWindow {
   StandInReader reader;  // the plug-in, and the reader's half of its descriptor
   std::string plugin_path;
   std::string plugin_copy;   // the copy of the DLL that is loaded
+  std::string broken;        // how the plug-in failed in a call; it gets no more calls then
   HMENU plugin_menu = NULL;  // the plug-in's popup in the menu bar, when one is loaded
   std::string document_path;
   std::string document;  // the bytes, kept so that a new tab width converts them again
@@ -63,7 +65,8 @@ ReaderWindow* StateOf(HWND window) {
   return reinterpret_cast<ReaderWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-bool HasPlugin(const ReaderWindow& r) { return r.reader.descriptor() != NULL; }
+// A plug-in that is loaded and has not failed.
+bool HasPlugin(const ReaderWindow& r) { return r.reader.descriptor() != NULL && r.broken.empty(); }
 
 // A real message box, also under the tests: they read and end it from inside its modal loop, as
 // they do the plug-in's dialogs.
@@ -77,7 +80,8 @@ void SetStatus(const ReaderWindow& r, StatusPart part, const std::string& text) 
 
 void UpdateCaption(const ReaderWindow& r) {
   std::string caption = kTitle;
-  if (HasPlugin(r)) caption += " - " + FileNameOf(r.plugin_path);
+  if (r.reader.descriptor() != NULL) caption += " - " + FileNameOf(r.plugin_path);
+  if (!r.broken.empty()) caption += " (broken)";
   if (!r.document_path.empty()) caption += " - " + FileNameOf(r.document_path);
   SetWindowTextA(r.window, caption.c_str());
 }
@@ -94,6 +98,31 @@ HMENU SubMenuWith(HMENU bar, UINT command, int* position) {
   return NULL;
 }
 
+void RebuildPluginMenu(ReaderWindow& r);
+
+// The plug-in failed in a call: it gets no more calls until it is loaded again.
+void MarkBroken(ReaderWindow& r, const std::string& failure) {
+  r.broken = failure;
+  RebuildPluginMenu(r);
+  UpdateCaption(r);
+  SetStatus(r, kActionPart, "plug-in broken");
+  ShowMessage(r,
+              "The plug-in failed: " + failure +
+                  ".\r\n\r\nIt is marked broken and gets no more calls. Reload it (F5) to try "
+                  "it again.",
+              MB_ICONERROR);
+}
+
+// Runs `call` into the plug-in as `callback`; false, with the plug-in marked broken, when it
+// failed.
+template <typename Call>
+bool Guarded(ReaderWindow& r, const char* callback, const Call& call) {
+  std::string failure;
+  if (CallPlugin(r.window, callback, call, &failure)) return true;
+  MarkBroken(r, failure);
+  return false;
+}
+
 // The plug-in's menu goes right before Help, in the current language of the reader's half.
 void RebuildPluginMenu(ReaderWindow& r) {
   HMENU bar = GetMenu(r.window);
@@ -104,7 +133,14 @@ void RebuildPluginMenu(ReaderWindow& r) {
   int help = 0;
   if (HasPlugin(r) && SubMenuWith(bar, IDM_ABOUT_PLUGIN, &help) != NULL) {
     std::string caption;
-    r.plugin_menu = MakePluginMenu(*r.reader.descriptor(), r.reader.use_language_file, &caption);
+    HMENU menu = NULL;
+    if (!Guarded(r, "get_text", [&] {
+          menu = MakePluginMenu(*r.reader.descriptor(), r.reader.use_language_file, &caption);
+        })) {
+      if (menu != NULL) DestroyMenu(menu);
+      return;
+    }
+    r.plugin_menu = menu;
     InsertMenuA(bar, help, MF_BYPOSITION | MF_POPUP | MF_STRING,
                 reinterpret_cast<UINT_PTR>(r.plugin_menu), caption.c_str());
   }
@@ -129,7 +165,12 @@ void ShowText(HWND view, const std::string& text, int32_t text_code) {
 }
 
 void ConvertAndShow(ReaderWindow& r) {
-  ShownDocument shown = ConvertDocument(&r.reader, r.document, r.tab_width, r.positions);
+  ShownDocument shown = ConvertDocument(r.window, &r.reader, r.document, r.tab_width, r.positions);
+  if (!shown.failure.empty()) {
+    SetWindowTextA(r.view, "");
+    SetStatus(r, kDocumentPart, FileNameOf(r.document_path) + ": the plug-in failed");
+    return MarkBroken(r, shown.failure);
+  }
   r.positions = shown.positions;
   ShowText(r.view, shown.conversion.text, shown.text_code);
   SetStatus(r, kDocumentPart, DocumentStatus(FileNameOf(r.document_path), shown));
@@ -144,8 +185,10 @@ void LoadPlugin(ReaderWindow& r, const std::string& path) {
   const std::string previous = r.plugin_path;
   std::string error, ignored;
   r.plugin_path = wanted;
-  if (!LoadPluginCopy(&r.reader, wanted, &r.plugin_copy, &error) && !previous.empty() &&
-      previous != wanted && LoadPluginCopy(&r.reader, previous, &r.plugin_copy, &ignored)) {
+  r.broken.clear();  // a plug-in loaded afresh starts clean
+  if (!LoadPluginCopy(r.window, &r.reader, wanted, &r.plugin_copy, &error) && !previous.empty() &&
+      previous != wanted &&
+      LoadPluginCopy(r.window, &r.reader, previous, &r.plugin_copy, &ignored)) {
     r.plugin_path = previous;
   }
   r.positions = KnownPositions();  // a freshly loaded plug-in has converted nothing yet
@@ -157,6 +200,11 @@ void LoadPlugin(ReaderWindow& r, const std::string& path) {
 
 // A document that cannot be read leaves the one shown before in place.
 void OpenDocument(ReaderWindow& r, const std::string& path) {
+  if (!r.broken.empty()) {
+    ShowMessage(r, "The plug-in is marked broken: " + r.broken + ".\r\n\r\nReload it (F5) first.",
+                MB_ICONINFORMATION);
+    return;
+  }
   if (!HasPlugin(r)) {
     ShowMessage(r, "Load a plug-in first: it converts the document.", MB_ICONINFORMATION);
     return;
@@ -205,10 +253,13 @@ void OnReloadPluginCommand(ReaderWindow& r) {
 // Filtered by the plug-in's file type text and its mask, then every file.
 void OnOpenDocumentCommand(ReaderWindow& r) {
   std::string filter;
-  if (HasPlugin(r) && r.reader.descriptor()->file_mask != NULL) {
-    const std::string mask = r.reader.descriptor()->file_mask;
-    filter = PluginText(*r.reader.descriptor(), r.reader.use_language_file, kTextFileType) + " (" +
-             mask + ")" + '\0' + mask + '\0';
+  std::string mask, file_type;
+  if (HasPlugin(r) && Guarded(r, "get_text", [&] {
+        if (r.reader.descriptor()->file_mask == NULL) return;
+        mask = r.reader.descriptor()->file_mask;
+        file_type = PluginText(*r.reader.descriptor(), r.reader.use_language_file, kTextFileType);
+      })) {
+    if (!mask.empty()) filter = file_type + " (" + mask + ")" + '\0' + mask + '\0';
   }
   filter += std::string("All files (*.*)") + '\0' + "*.*" + '\0';
   std::string path;
@@ -281,7 +332,9 @@ void OnLanguageChosen(ReaderWindow& r, int index) {
 // A command that answers kGoToChosen (the Go-to dialog's OK) has put a reading position into
 // goto_position.
 void OnPluginCommand(ReaderWindow& r, const PluginCommand& command) {
-  const int32_t result = command.handler(r.window);
+  const std::string callback = "the handler of command " + std::to_string(command.command_id);
+  int32_t result = 0;
+  if (!Guarded(r, callback.c_str(), [&] { result = command.handler(r.window); })) return;
   std::string done =
       "command " + std::to_string(command.command_id) + ": result " + std::to_string(result);
   if (result == kGoToChosen) {
@@ -297,9 +350,13 @@ void OnPluginCommand(ReaderWindow& r, const PluginCommand& command) {
 // The dialog answers the address of the option values when it has stored new ones.
 void OnPluginOptionsCommand(ReaderWindow& r) {
   PluginDescriptor& d = *r.reader.descriptor();
-  const int32_t result = d.show_options(r.window);
+  int32_t result = 0;
+  if (!Guarded(r, "show_options", [&] { result = d.show_options(r.window); })) return;
+  std::string stored;
   if (result != 0 && result == static_cast<int32_t>(reinterpret_cast<intptr_t>(d.option_values))) {
-    SetStatus(r, kActionPart, "options stored: " + OptionValuesText(d));
+    // The names and values lie in the plug-in's memory, which may not be readable.
+    if (!Guarded(r, "the option values", [&] { stored = OptionValuesText(d); })) return;
+    SetStatus(r, kActionPart, "options stored: " + stored);
   } else {
     SetStatus(r, kActionPart, "options: result " + std::to_string(result) + ", nothing stored");
   }
@@ -324,15 +381,22 @@ std::string FileVersionOf(const std::string& path) {
 
 void OnAboutPluginCommand(ReaderWindow& r) {
   if (!HasPlugin(r)) {
-    ShowMessage(r, "No plug-in is loaded.", MB_ICONINFORMATION);
+    ShowMessage(r, r.broken.empty() ? "No plug-in is loaded." : "The plug-in is marked broken.",
+                MB_ICONINFORMATION);
     return;
   }
   const PluginDescriptor& d = *r.reader.descriptor();
   const int32_t language = r.reader.use_language_file;
+  std::string title, description;
+  if (!Guarded(r, "get_text", [&] {
+        title = PluginText(d, language, kTextTitle);
+        description = PluginText(d, language, kTextDescription);
+      })) {
+    return;
+  }
   ShowMessage(r,
-              PluginText(d, language, kTextTitle) + "\r\n\r\n" +
-                  PluginText(d, language, kTextDescription) + "\r\n\r\n" + r.plugin_path +
-                  "\r\nFile version " + FileVersionOf(r.plugin_path),
+              title + "\r\n\r\n" + description + "\r\n\r\n" + r.plugin_path + "\r\nFile version " +
+                  FileVersionOf(r.plugin_path),
               MB_ICONINFORMATION);
 }
 
@@ -400,6 +464,7 @@ LRESULT OnCreate(ReaderWindow& r) {
   HGDIOBJ font = r.view_font != NULL ? r.view_font : GetStockObject(ANSI_FIXED_FONT);
   SendMessageA(r.view, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   SendMessageA(r.view, EM_SETLIMITTEXT, 0, 0);
+  InstallPluginGuard(r.start.hang_seconds);
   r.reader.language_dir = r.start.language_dir;
   r.languages = ListLanguages(r.start.language_dir);
   const size_t kMaxLanguages = IDM_LANGUAGE_LAST - IDM_LANGUAGE_FIRST + 1;

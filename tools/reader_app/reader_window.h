@@ -3,6 +3,7 @@
 #ifndef TOOLS_READER_APP_READER_WINDOW_H
 #define TOOLS_READER_APP_READER_WINDOW_H
 
+#include <stdint.h>
 #include <windows.h>
 
 #include <string>
@@ -12,6 +13,7 @@ struct ReaderStart {
   std::string document_path;      // opened after the plug-in; empty: none
   std::string language_dir;       // where the Language menu finds its language files
   bool quit_when_closed = false;  // the program's window: closing it ends the message loop
+  uint32_t hang_seconds = 15;     // a call into the plug-in that answers nothing this long hangs
 };
 
 // Posted by the window to itself when it has been made, so that what `start` names is loaded

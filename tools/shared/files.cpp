@@ -5,8 +5,8 @@
 #include "tools/shared/system_message.h"
 
 // Read in pieces up to the limit: a device such as /dev/zero has no size to ask for.
-bool ReadWholeFile(const std::string& path, uint32_t limit, std::string* bytes,
-                   std::string* error) {
+bool ReadWholeFile(const std::string& path, uint32_t limit, std::string* bytes, std::string* error,
+                   const char* taker) {
   FileGuard file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, NULL));
   if (file.get() == INVALID_HANDLE_VALUE) {
@@ -16,7 +16,7 @@ bool ReadWholeFile(const std::string& path, uint32_t limit, std::string* bytes,
   LARGE_INTEGER size = {};
   if (GetFileSizeEx(file.get(), &size) && size.QuadPart > limit) {
     *error = path + " has " + std::to_string(size.QuadPart) + " bytes, more than the " +
-             std::to_string(limit >> 20) + " MiB the workbench takes";
+             std::to_string(limit >> 20) + " MiB " + taker + " takes";
     return false;
   }
   bytes->clear();
@@ -26,7 +26,7 @@ bool ReadWholeFile(const std::string& path, uint32_t limit, std::string* bytes,
   while (ReadFile(file.get(), buffer, sizeof(buffer), &got, NULL) && got > 0) {
     if (bytes->size() + got > limit) {
       *error =
-          path + " has more than the " + std::to_string(limit >> 20) + " MiB the workbench takes";
+          path + " has more than the " + std::to_string(limit >> 20) + " MiB " + taker + " takes";
       bytes->clear();
       return false;
     }

@@ -15,8 +15,9 @@ const uint32_t kLargestDocument = 256u << 20;
 const uint32_t kLargestLanguageFile = 64u << 20;
 
 // Reads the whole file. False, with `error` saying why, when it cannot be read or has more than
-// `limit` bytes.
-bool ReadWholeFile(const std::string& path, uint32_t limit, std::string* bytes, std::string* error);
+// `limit` bytes, which `taker` (the tool that reads it) takes at most.
+bool ReadWholeFile(const std::string& path, uint32_t limit, std::string* bytes, std::string* error,
+                   const char* taker = "the workbench");
 bool WriteWholeFile(const std::string& path, const char* bytes, size_t size, std::string* error);
 bool IsDirectory(const std::string& path);
 
