@@ -704,7 +704,7 @@ TEST_F(ReaderWindowTest, ChosenPluginThatCannotBeLoadedLeavesTheOneBefore) {
 }
 // The hostile plug-in, and a document of its format whose byte after the signature chooses how
 // its converter fails.
-std::string HostilePlugin() { return BesideTests("hostile_plugin.dll"); }
+std::string HostilePlugin() { return BesideTests("hostile_reader_plugin.dll"); }
 
 std::string HostileDocument(char how) { return CONVERTER_SIGNATURE + std::string(1, how) + "body"; }
 
@@ -735,7 +735,7 @@ struct ConverterFailure {
 };
 
 const ConverterFailure kConverterFailures[] = {
-    {'c', "crash: exception 0xC0000005 at hostile_plugin.dll+0x"},
+    {'c', "crash: exception 0xC0000005 at hostile_reader_plugin.dll+0x"},
     {'k', "crash: exception 0xC0000005 at ntdll.dll+0x"},
     {'e', "the plug-in ended the process (exit code 0) in convert"},
     {'g', "the plug-in ended the process (exit code 2) in convert"},
@@ -765,7 +765,7 @@ TEST_F(ReaderWindowTest, SurvivesEveryFailureOfTheConverter) {
       EXPECT_EQ(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.how;
       char caption[512] = "";
       GetWindowTextA(window_, caption, sizeof(caption));
-      EXPECT_TRUE(Has(caption, "hostile_plugin.dll (broken)")) << caption;
+      EXPECT_TRUE(Has(caption, "hostile_reader_plugin.dll (broken)")) << caption;
     }
     run = Drop(good);
     ASSERT_TRUE(run.opened) << c.how;
@@ -784,7 +784,7 @@ TEST_F(ReaderWindowTest, SurvivesADialogThatCrashesOrHangs) {
     UINT command;
     std::string told;
   } kCases[] = {
-      {IDM_PLUGIN_OPTIONS, "crash: exception 0xC0000005 at hostile_plugin.dll+0x"},
+      {IDM_PLUGIN_OPTIONS, "crash: exception 0xC0000005 at hostile_reader_plugin.dll+0x"},
       {IDM_PLUGIN_COMMAND_FIRST, "no answer after 3 s in the handler of command " +
                                      std::to_string(kAboutCommandId) + ": the plug-in hangs"},
   };
