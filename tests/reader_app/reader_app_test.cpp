@@ -935,6 +935,8 @@ TEST_F(ReaderWindowTest, DeviceNameInTheLanguageDirectoryIsPassedOver) {
   ASSERT_NE(languages, static_cast<HMENU>(NULL));
   std::vector<std::string> items;
   for (int i = 0; i < GetMenuItemCount(languages); ++i) items.push_back(MenuText(languages, i));
-  EXPECT_EQ(Joined(items), "[&Built-in (English)][" + ReadLanguageFile(PathBesideProgram("languages\\russian.lng")).name + "]");
+  EXPECT_EQ(Joined(items), "[&Built-in (English)][" +
+                               ReadLanguageFile(PathBesideProgram("languages\\russian.lng")).name +
+                               "]");
 }
 }  // namespace
