@@ -3,7 +3,6 @@
 # TEXT_COMPARE_SOURCE (which equality of texts: the platform's or byte-wise) and PURE_OPTIONS.
 set(PURE_SOURCES
   convert/body_map.cpp
-  lang/dialog_text_tables.cpp
   lang/language_header.cpp
   lang/path_join.cpp
   lang/text_lookup.cpp

@@ -150,7 +150,32 @@ def write_profile(path, profile):
     open(path, "w", encoding="utf-8").write("".join(lines))
 
 
-def write_golden_values(path, profile):
+def read_option_table(root):
+    """The options of options/option_table.h, in the order of their fields: (kind, name, default)."""
+    text = open(os.path.join(root, "options", "option_table.h"), encoding="utf-8").read()
+    rows = re.findall(r'\{OptionKind::k(\w+), (\d+), "([^"]*)", (-?\d+),', text)
+    return [(kind, name, int(default)) for kind, _, name, default in
+            sorted(rows, key=lambda row: int(row[1]))]
+
+
+def read_command_numbers(root):
+    """The numbers of ui/command_table.h's rows, in their order."""
+    text = open(os.path.join(root, "ui", "command_table.h"), encoding="utf-8").read()
+    constants = dict(re.findall(r"const int32_t (k\w+) = (\d+);", text))
+    table = re.search(r"kCommandTable\[\] = \{(.*?)\n\};", text, re.S).group(1)
+    return [int(constants.get(number, number)) for number in re.findall(r"\{(\w+),", table)]
+
+
+def stored_default(kind, default):
+    """The field a zeroed buffer's option is stored as, by the rule of its kind."""
+    if kind == "Text":
+        return ""
+    if kind == "CheckBox":
+        return "ON" if default == 1 else "OFF"
+    return str(default)
+
+
+def write_golden_values(path, profile, root):
     golden = {
         "kGoldenDllName": profile["CONVERTER_NAME"] + ".dll",
         "kGoldenDescriptorName": profile["CONVERTER_DESCRIPTOR_NAME"],
@@ -174,6 +199,15 @@ def write_golden_values(path, profile):
                       lambda m: m.group(1) + c_string(value) + ";", text)
     words = ", ".join(profile["CONVERTER_VERSION"].split("."))
     text = re.sub(r"(const uint16_t kGoldenVersion\[4\] = )\{[^}]*\};", rf"\g<1>{{{words}}};", text)
+    options = read_option_table(root)
+    lists = {
+        "const char\\* const kGoldenOptionNames\\[\\]": ", ".join(c_string(n) for _, n, _ in options),
+        "const char\\* const kGoldenDefaultFields\\[\\]":
+            ", ".join(c_string(stored_default(k, d)) for k, _, d in options),
+        "const int32_t kGoldenCommandIds\\[\\]": ", ".join(str(n) for n in read_command_numbers(root)),
+    }
+    for key, value in lists.items():
+        text = re.sub(rf"({key} = )\{{[^}}]*\}};", lambda m: m.group(1) + "{" + value + "};", text)
     open(path, "w", encoding="utf-8").write(text)
 
 
@@ -275,7 +309,7 @@ def pin_golden_values():
     moved = old_signature is not None and old_signature != profile["CONVERTER_SIGNATURE"]
     if moved:
         write_fuzz_seeds(ROOT, old_signature, profile["CONVERTER_SIGNATURE"])
-    write_golden_values(golden, profile)
+    write_golden_values(golden, profile, ROOT)
     print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
     if moved:
         print("moved the body mapping's fuzz seeds to the new signature")
@@ -313,7 +347,7 @@ def main(argv):
         write_profile(os.path.join(staging, "converter.cmake"), profile)
         golden = os.path.join(staging, "tests", "golden", "golden_values.h")
         if os.path.isfile(golden):
-            write_golden_values(golden, profile)
+            write_golden_values(golden, profile, staging)
         write_fuzz_seeds(staging, old["CONVERTER_SIGNATURE"], signature)
         write_language_files(staging, profile)
         write_readme_title(staging, profile)

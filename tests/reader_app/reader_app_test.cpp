@@ -19,6 +19,7 @@
 #include "tools/reader/stand_in_reader.h"
 #include "tools/reader_app/reader_app_res.h"
 #include "tools/reader_app/reader_window.h"
+#include "ui/command_table.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "profile.h"
 #include "res/resource.h"
@@ -95,22 +96,23 @@ class SoakTest : public testing::Test {
 };
 
 TEST_F(SoakTest, TextService) {
-  const int32_t numbers[] = {kTextTitle, kTextDescription, kTextFileType,
-                             kMenuId,    kAboutCommandId,  kGoToCommandId};
+  std::vector<int32_t> numbers = {kTextTitle, kTextDescription, kTextFileType, kMenuId};
+  for (int32_t command : CommandNumbers()) numbers.push_back(command);
+  const int count = static_cast<int>(numbers.size());
   // Worked out before the counts are taken: every number under every source.
-  std::string expected[kSourceCount][6];
+  std::vector<std::vector<std::string>> expected(kSourceCount);
   for (int source = 0; source < kSourceCount; ++source) {
-    for (int n = 0; n < 6; ++n) {
-      expected[source][n] = Expected(static_cast<Source>(source), numbers[n] + kTextIdOffset);
+    for (int n = 0; n < count; ++n) {
+      expected[source].push_back(Expected(static_cast<Source>(source), numbers[n] + kTextIdOffset));
     }
   }
   PluginDescriptor& d = *reader_.descriptor();
   Soak("get_text", 20000, [&](int i) {
-    Source source = static_cast<Source>(i / 6 % kSourceCount);
+    Source source = static_cast<Source>(i / count % kSourceCount);
     Use(source);
     char out[256];
-    int32_t length = d.get_text(reader_.use_language_file, 0, numbers[i % 6], out, sizeof out);
-    ASSERT_EQ(std::string(out, static_cast<size_t>(length)), expected[source][i % 6]);
+    int32_t length = d.get_text(reader_.use_language_file, 0, numbers[i % count], out, sizeof out);
+    ASSERT_EQ(std::string(out, static_cast<size_t>(length)), expected[source][i % count]);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/workbench/workbench_runner.h"
+#include "ui/command_table.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "tools/reader/dialog_driver.h"
 #include "tools/reader/stand_in_reader.h"
 #include "tools/workbench/text_ids.h"
+#include "ui/command_table.h"
 
 // The radio buttons of the Go-to dialog.
 enum GoToChoice {

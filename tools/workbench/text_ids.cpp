@@ -8,6 +8,7 @@
 
 #include "lang/dialog_text_tables.h"
 #include "plugin/descriptor.h"
+#include "ui/command_table.h"
 
 namespace {
 
