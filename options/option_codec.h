@@ -7,9 +7,7 @@
 #include <stdint.h>
 
 #include "options/option_table.h"
-
-// The size of OptionValues, the stored form that the reader may keep.
-const uint32_t kOptionValuesSize = 268;
+#include "plugin/option_values_size.h"
 
 static_assert(LongestStoredForm() <= kOptionValuesSize,
               "the options' longest stored form must fit the reader's 268 bytes");

@@ -6,7 +6,7 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "options/option_codec.h"  // kOptionValuesSize, the size of OptionValues
+#include "plugin/option_values_size.h"
 
 // Callbacks of the plug-in, called by the reader.
 typedef int32_t(WINAPI* GetTextCallback)(int32_t use_language_file, uint32_t reserved, int32_t id,

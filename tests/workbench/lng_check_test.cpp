@@ -170,8 +170,8 @@ const BadFile kBadFiles[] = {
      {},
      0,
      "warning",
-     Says("no entry for 1063 (Go-to dialog: the group box): it stays in English (its "
-          "entry on line 17 lies behind the NUL byte)")},
+     Says("no entry for 1063 (dialog of command 52: the group box 1101 \"Goto position\"): it "
+          "stays in English (its entry on line 17 lies behind the NUL byte)")},
     {"UnknownIdentifier",
      [] { return CleanFile() + "1099=x\r\n"; },
      {},
@@ -183,7 +183,8 @@ const BadFile kBadFiles[] = {
      {},
      0,
      "warning",
-     Says("no entry for 1063 (Go-to dialog: the group box): it stays in English")},
+     Says("no entry for 1063 (dialog of command 52: the group box 1101 \"Goto position\"): it "
+          "stays in English")},
     {"Duplicate",
      [] { return Replace(CleanFile(), "1021=", "1020=Again\r\n1021="); },
      {},
@@ -250,7 +251,8 @@ const BadFile kBadFiles[] = {
      {},
      18,
      "warning",
-     Says("1064 has a line break, which the radio button 101 of the Go-to dialog cannot show")},
+     Says("1064 has a line break, which the radio button 101 of the dialog of command 52 cannot "
+          "show")},
 };
 
 class LanguageCheckTest : public testing::TestWithParam<BadFile> {};

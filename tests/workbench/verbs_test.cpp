@@ -207,7 +207,7 @@ const Hostile kHostile[] = {
      {"about", "--press", "ok"},
      "",
      3,
-     "the plug-in ended the process (exit code 0) in the About command's handler"},
+     "the plug-in ended the process (exit code 0) in the handler of command 51"},
     {"StrayDescriptor", "stray_address", {"info"}, "", 1, "returned 0x00001234, " + kNotWritable},
     {"ReadOnlyDescriptor", "read_only", {"info"}, "", 1, kNotWritable},
     {"DescriptorAtTheEndOfItsMemory", "page_end", {"probe", "@doc"}, kDocument, 1, kNotWritable},

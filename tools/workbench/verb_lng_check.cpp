@@ -11,6 +11,7 @@
 #include "tools/workbench/language_files.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
+#include "tools/workbench/text_ids.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
@@ -138,6 +139,10 @@ int RunLanguageCheck(const Arguments& arguments) {
   if (code != kExitOk) return code;
   if (!LanguageIdentity(arguments, reader.module(), &run.identity)) return kExitBadInput;
   run.plugin = &reader;
+  // What the plug-in asks for is learnt from the plug-in itself before any file is judged.
+  for (const std::string& note : LearnTextUses(&reader, run.identity)) {
+    printf("%s: note: %s\n", arguments.positional[0].c_str(), note.c_str());
+  }
   if (directory) {
     CheckDirectory(path, &run);
   } else {

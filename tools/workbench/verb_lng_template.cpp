@@ -53,10 +53,11 @@ bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* i
 }
 
 std::string LanguageTemplate(HMODULE module, const std::string& identity,
-                             const std::string& language, int* texts_found) {
+                             const std::string& language, const std::vector<int32_t>& ids,
+                             int* texts_found) {
   std::string file = identity + "\r\n" + language + "\r\n";
   *texts_found = 0;
-  for (int32_t id : AskedTextIds()) {
+  for (int32_t id : ids) {
     char text[4096];
     if (LoadStringA(module, static_cast<UINT>(id), text, sizeof(text)) > 0) ++*texts_found;
     file += Comments(id) + std::to_string(id) + "=" + Escaped(text) + "\r\n";
@@ -82,8 +83,11 @@ int RunLanguageTemplate(const Arguments& arguments) {
                                          std::to_string(kLanguageHeaderBytes) +
                                          ": the language name is too long");
   }
+  for (const std::string& note : LearnTextUses(&reader, identity)) {
+    fprintf(stderr, "workbench lng-template: %s\n", note.c_str());
+  }
   int texts = 0;
-  std::string file = LanguageTemplate(reader.module(), identity, language, &texts);
+  std::string file = LanguageTemplate(reader.module(), identity, language, AskedTextIds(), &texts);
   if (texts == 0) {
     return ReportBadInput(arguments,
                           "the plug-in has none of the texts it asks for in its string table: "

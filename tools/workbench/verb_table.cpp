@@ -34,11 +34,13 @@ const Verb kVerbs[] = {
      "before and after. Without --press it waits for a person (a display is needed).\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"about", "about PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]", "the About dialog",
-     "Opens the About dialog (the About command); with --press headless, as for options.\n", 1, 1,
-     "--lang-dir= --lang= --press=", RunDialog, false},
+     "Opens the dialog of the first command of the plug-in's command table (the About command\n"
+     "in the template); with --press headless, as for options.\n",
+     1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"goto", "goto PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]", "the Go-to dialog",
-     "Opens the Go-to dialog (the Go-to command); with --press headless, as for options, and\n"
-     "prints goto_position before and after.\n",
+     "Opens the dialog of the second command of the plug-in's command table (the Go-to command\n"
+     "in the template); with --press headless, as for options, and prints goto_position before\n"
+     "and after.\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"check",
      "check PLUGIN [--seed N] [--json] [--timeout S] [--sample FILE | --samples DIR] "
@@ -79,7 +81,10 @@ const Verb kVerbs[] = {
      "Writes a complete language file of PLUGIN for the language NAME (CR LF line ends): the\n"
      "identity line (PLUGIN's title, text 1011, unless --identity gives it), NAME, and every\n"
      "identifier the plug-in asks for with its English text from its string table, each after a\n"
-     "comment saying where it appears. The file goes to standard output unless --out names one.\n",
+     "comment saying where it appears. What it asks for is learnt from PLUGIN: the texts its\n"
+     "get_text serves, and each dialog's texts, found by opening it with a language file whose\n"
+     "every entry names its own identifier. The file goes to standard output unless --out names\n"
+     "one.\n",
      2, 2, "--identity= --out=", RunLanguageTemplate, false},
 };
 const int kVerbCount = sizeof(kVerbs) / sizeof(kVerbs[0]);
