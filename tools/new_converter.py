@@ -224,10 +224,16 @@ def write_fuzz_seeds(directory, old_signature, new_signature):
                 open(path, "wb").write(data.replace(old, new, 1))
 
 
+RECORD = b"; English: "
+TRANSLATE = b"; TRANSLATE: the English text of the new converter"
+
+
 def write_language_files(directory, profile):
-    """The new identity line on each file's first line. The plug-in's own texts name the template,
-    so their translations give way to the new English texts, each marked for the translator with a
-    comment line (a line that is not an entry is passed over by the plug-in)."""
+    """The profile's identity line on each file's first line. Each entry may record the English
+    text it translates in a comment line above it (a line that is not an entry is passed over by
+    the plug-in). An entry of the plug-in's own texts whose record is not the profile's English
+    text any more gives way to that text, marked for the translator, with its record made true;
+    one whose record still holds keeps its translation."""
     english = {
         "1011": profile["CONVERTER_TITLE"],
         "1012": profile["CONVERTER_DESCRIPTION"] + "\\r\\n" + profile["CONVERTER_COPYRIGHT"],
@@ -245,12 +251,26 @@ def write_language_files(directory, profile):
         path = os.path.join(languages, entry)
         lines = open(path, "rb").read().split(b"\r\n")
         lines[0] = profile["CONVERTER_IDENTITY_LINE"].encode("ascii")
+        out = []
         for i, line in enumerate(lines):
             key = line.split(b"=", 1)[0].decode("ascii", "replace")
-            if i >= 2 and key in english and b"=" in line:
-                lines[i] = (b"; TRANSLATE: the English text of the new converter\r\n" + key.encode() +
-                            b"=" + english[key].encode("ascii"))
-        open(path, "wb").write(b"\r\n".join(lines))
+            if i < 2 or key not in english or b"=" not in line:
+                out.append(line)
+                continue
+            text = english[key].encode("ascii")
+            # The record and the mark among the comment lines directly above the entry.
+            above = len(out)
+            while above > 2 and out[above - 1].startswith(b";"):
+                above -= 1
+            comments = out[above:]
+            records = [c[len(RECORD):] for c in comments if c.startswith(RECORD)]
+            if records and records[0] == text:
+                out.append(line)
+                continue
+            kept = [c for c in comments if not c.startswith(RECORD) and c != TRANSLATE]
+            out[above:] = kept + [TRANSLATE, RECORD + text]
+            out.append(key.encode() + b"=" + text)
+        open(path, "wb").write(b"\r\n".join(out))
 
 
 def write_readme_title(directory, profile):
@@ -301,8 +321,9 @@ def golden_signature(path):
 
 
 def pin_golden_values():
-    """./make.sh golden: the golden values of the tests pinned from this tree's own profile, and
-    the fuzz seeds moved from the signature they were pinned for to the profile's."""
+    """./make.sh golden: the golden values of the tests pinned from this tree's own profile, the
+    fuzz seeds moved from the signature they were pinned for to the profile's, and the
+    translations of the profile's texts that changed marked for the translator."""
     profile = read_profile(os.path.join(ROOT, "converter.cmake"))
     golden = os.path.join(ROOT, "tests", "golden", "golden_values.h")
     old_signature = golden_signature(golden)
@@ -310,7 +331,9 @@ def pin_golden_values():
     if moved:
         write_fuzz_seeds(ROOT, old_signature, profile["CONVERTER_SIGNATURE"])
     write_golden_values(golden, profile, ROOT)
+    write_language_files(ROOT, profile)
     print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
+    print("marked the translations of the profile's changed texts in languages/ for the translator")
     if moved:
         print("moved the body mapping's fuzz seeds to the new signature")
     return 0

@@ -121,6 +121,25 @@ TEST(Translations, AreCompleteLanguageFiles) {
   }
 }
 
+// Each entry records the English text it translates, in a comment line above it, so that
+// lng-check can tell a translation whose English text has changed since.
+TEST(Translations, RecordTheEnglishTheyTranslate) {
+  for (const ShippedFile& f : ShippedFiles()) {
+    SCOPED_TRACE(f.name);
+    bool ends_well = false;
+    std::vector<std::string> lines = Lines(f.bytes, &ends_well);
+    for (size_t i = 2; i < lines.size(); ++i) {
+      if (lines[i].empty() || lines[i][0] == ';') continue;
+      bool recorded = false;
+      for (size_t above = i - 1; above >= 2 && !lines[above].empty() && lines[above][0] == ';';
+           --above) {
+        recorded = recorded || lines[above].compare(0, 11, "; English: ") == 0;
+      }
+      EXPECT_TRUE(recorded) << lines[i];
+    }
+  }
+}
+
 TEST_F(PluginTest, TranslationsAreTakenForTheirLanguages) {
   std::vector<int32_t> served = {kTextTitle, kTextDescription, kTextFileType, kMenuId};
   for (int32_t command : CommandNumbers()) served.push_back(command);

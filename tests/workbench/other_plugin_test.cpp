@@ -63,13 +63,15 @@ TEST(OtherPlugin, TemplateHoldsWhatItAsksForAndSaysWhere) {
   EXPECT_EQ(run.out.find(std::string(CONVERTER_TITLE) + "\r\nOtherish\r\n"), 0u) << run.out;
   EXPECT_EQ(EntryIds(run.out), kAsked) << run.out;
   for (const char* line :
-       {"; the menu's command 72\r\n; dialog of command 72: the caption\r\n1082=Jump in the other",
-        "; Options dialog: the check box 303 \"Safe\"\r\n1204=Safe",
-        "; Options dialog: the group box 312 \"Mode\"\r\n1205=Mode",
-        "; dialog of command 72: the radio button 332 \"To the finish\"\r\n1212=To the finish",
+       {"; the menu's command 72\r\n; dialog of command 72: the caption\r\n"
+        "; English: Jump in the other\r\n1082=Jump in the other",
+        "; Options dialog: the check box 303 \"Safe\"\r\n; English: Safe\r\n1204=Safe",
+        "; Options dialog: the group box 312 \"Mode\"\r\n; English: Mode\r\n1205=Mode",
+        "; dialog of command 72: the radio button 332 \"To the finish\"\r\n"
+        "; English: To the finish\r\n1212=To the finish",
         "; Options dialog: the button 2 \"Cancel\"\r\n"
         "; dialog of command 72: the button 2 \"Cancel\"\r\n"
-        "; dialog of command 73: the button 2 \"Cancel\"\r\n1208=Cancel"}) {
+        "; dialog of command 73: the button 2 \"Cancel\"\r\n; English: Cancel\r\n1208=Cancel"}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
 }
@@ -87,11 +89,14 @@ TEST(OtherPlugin, LanguageCheckJudgesByItsOwnTexts) {
 
   // A template's text is never asked for; one of its own missing is named with its control.
   std::string bad = Replace(clean, "1212=To the finish\r\n", "1025=Example of CheckBox\r\n");
+  bad = Replace(bad, "; English: Info of the other\r\n", "; English: Info\r\n");
   const std::string path = scratch.Write("bad.lng", bad);
   WorkbenchRun findings = RunWorkbench({"lng-check", Other(), path});
   EXPECT_EQ(findings.exit_code, 1u) << findings.out;
   for (const char* message :
        {": warning: the plug-in never asks for 1025",
+        ": warning: stale: the entry for 1081 translates \"Info\", but the plug-in's English text "
+        "is now \"Info of the other\"",
         ": warning: no entry for 1212 (dialog of command 72: the radio button 332 \"To the "
         "finish\"): it stays in English"}) {
     EXPECT_TRUE(Has(findings.out, message)) << message << "\n" << findings.out;

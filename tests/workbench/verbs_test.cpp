@@ -149,8 +149,8 @@ TEST(WorkbenchVerbs, TemplateIsCompleteAndClean) {
   for (const std::string& entry :
        {std::string("\r\n1011=") + CONVERTER_TITLE + "\r\n",
         std::string("\r\n1012=") + CONVERTER_DESCRIPTION + "\\r\\n",
-        std::string("\r\n1021=Example of ComboBox:\r\n"), std::string("\r\n1027=Cancel\r\n"),
-        std::string("\r\n1066=Go to text end\r\n")}) {
+        std::string("\r\n; English: Example of ComboBox:\r\n1021=Example of ComboBox:\r\n"),
+        std::string("\r\n1027=Cancel\r\n"), std::string("\r\n1066=Go to text end\r\n")}) {
     EXPECT_TRUE(Has(text, entry)) << entry;
   }
   int entries = 0;

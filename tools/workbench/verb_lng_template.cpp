@@ -3,24 +3,11 @@
 
 #include "lang/language_header.h"
 #include "tools/workbench/files.h"
+#include "tools/workbench/language_sources.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
 #include "tools/workbench/text_ids.h"
 #include "tools/workbench/verbs.h"
-
-// Line breaks inside a text are written as the four characters backslash, r, backslash, n.
-static std::string Escaped(const char* text) {
-  std::string escaped;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (p[0] == '\r' && p[1] == '\n') {
-      escaped += "\\r\\n";
-      ++p;
-    } else {
-      escaped += *p;
-    }
-  }
-  return escaped;
-}
 
 // One comment line per use, so the translator sees where the text appears.
 static std::string Comments(int32_t text_id) {
@@ -59,8 +46,14 @@ std::string LanguageTemplate(HMODULE module, const std::string& identity,
   *texts_found = 0;
   for (int32_t id : ids) {
     char text[4096];
-    if (LoadStringA(module, static_cast<UINT>(id), text, sizeof(text)) > 0) ++*texts_found;
-    file += Comments(id) + std::to_string(id) + "=" + Escaped(text) + "\r\n";
+    int length = LoadStringA(module, static_cast<UINT>(id), text, sizeof(text));
+    if (length > 0) ++*texts_found;
+    // The English text that the entry translates, recorded so that lng-check can tell when the
+    // plug-in's text has changed since.
+    const std::string english = EscapedText(std::string(text, length > 0 ? length : 0));
+    file += Comments(id);
+    if (!english.empty()) file += EnglishRecord(english) + "\r\n";
+    file += std::to_string(id) + "=" + english + "\r\n";
   }
   return file;
 }

@@ -64,7 +64,7 @@ const Verb kVerbs[] = {
      "Used by check: runs one check (or \"load\", the load alone) in this process and prints its\n"
      "findings.\n",
      2, 2, "--seed= --sample= --samples= --lang-dir=", RunOneCheck, true},
-    {"lng-check", "lng-check PLUGIN FILE|DIR [--lang NAME] [--identity TEXT]",
+    {"lng-check", "lng-check PLUGIN FILE|DIR [--lang NAME] [--identity TEXT] [--unverified]",
      "why a language file would be passed over, or an entry ignored",
      "Explains, with line numbers, what PLUGIN will make of a language file (or of every .lng\n"
      "file in DIR): a byte-order mark, LF-only line ends, an identity line that differs (and\n"
@@ -73,9 +73,12 @@ const Verb kVerbs[] = {
      "duplicates (the first wins), empty entries (the built-in text is used), texts longer than\n"
      "1,023 characters (cut), and each dialog label measured in the dialog's font against its\n"
      "control. With --lang, whether the file serves NAME (a file for another language is a\n"
-     "note) and, for a directory, which file wins. The identity line is PLUGIN's title (text\n"
-     "1011) unless --identity gives it. Exit 1 when anything is found.\n",
-     2, 2, "--lang= --identity=", RunLanguageCheck, false},
+     "note) and, for a directory, which file wins. An entry may record the English text it\n"
+     "translates in a comment line above it (\"; English: TEXT\", as lng-template writes it):\n"
+     "one whose record differs from PLUGIN's English text of today is stale, and both texts are\n"
+     "shown; with --unverified, an entry without a record is reported too. The identity line is\n"
+     "PLUGIN's title (text 1011) unless --identity gives it. Exit 1 when anything is found.\n",
+     2, 2, "--lang= --identity= --unverified", RunLanguageCheck, false},
     {"lng-template", "lng-template PLUGIN NAME [--identity TEXT] [--out FILE]",
      "a new language file with every text in English, ready to translate",
      "Writes a complete language file of PLUGIN for the language NAME (CR LF line ends): the\n"
