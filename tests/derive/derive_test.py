@@ -118,7 +118,10 @@ class Derivation(unittest.TestCase):
     def test_shipped_translations_record_the_derived_texts(self):
         report = self.lng_check()
         self.assertNotIn("stale", report)
-        self.assertRegex(report, r"\n2 files checked: 0 errors, 0 warnings\n")
+        self.assertRegex(report, r"\n2 files checked: 0 errors, ")
+        # Texts that the template's translations do not have yet stay in English; nothing else.
+        for warning in re.findall(r": warning: .*", report):
+            self.assertRegex(warning, r"^: warning: no entry for \d+ ", report)
 
     # Named to run last: it renames the derived converter's menu in its profile.
     def test_zz_a_rename_by_hand_makes_the_translations_stale_until_golden_marks_them(self):
