@@ -274,7 +274,7 @@ const BadFile kBadFiles[] = {
      Says("stale: the entry for 1012 translates \"Old\\\\r\\\\ntext\", but the plug-in's English "
           "text is now")},
     {"UnverifiedWhenAsked",
-     [] { return CleanFile(); },
+     [] { return CleanFile() + "; a comment, which the plug-in passes over\r\n"; },
      {"--unverified"},
      [] { return LineOf(1011); },
      "warning",
