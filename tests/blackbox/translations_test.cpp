@@ -153,8 +153,10 @@ TEST_F(PluginTest, TranslationsAreTakenForTheirLanguages) {
     for (int32_t id : served) {
       char translated[1024];
       int32_t stored = descriptor().get_text(1, 0, id, translated, sizeof translated);
-      EXPECT_EQ(std::string(translated, static_cast<size_t>(stored)),
-                EntryText(lines, id + kTextIdOffset))
+      // A text that the file does not translate yet stays in English.
+      std::string expected = EntryText(lines, id + kTextIdOffset);
+      if (expected.empty()) expected = StringTableText(reader.module(), id + kTextIdOffset);
+      EXPECT_EQ(std::string(translated, static_cast<size_t>(stored)), expected)
           << f.name << " id " << id;
     }
   }

@@ -344,9 +344,12 @@ TEST_F(ReaderWindowTest, MenuFollowsTheChosenLanguage) {
   ASSERT_FALSE(Command(russian_item).opened);
   HMENU menu = TopMenu(russian.entries.at(Plugin().menu_id + kTextIdOffset));
   EXPECT_NE(menu, static_cast<HMENU>(NULL)) << Joined(TopMenuCaptions());
+  // A command whose text the translation lacks keeps its English one.
   for (size_t i = 0; i < Plugin().command_ids.size(); ++i) {
+    const int32_t id = Plugin().command_ids[i];
+    auto entry = russian.entries.find(id + kTextIdOffset);
     EXPECT_EQ(MenuText(menu, static_cast<UINT>(i)),
-              russian.entries.at(Plugin().command_ids[i] + kTextIdOffset));
+              entry != russian.entries.end() ? entry->second : Plugin().command_texts.at(id));
   }
   DialogRun about = Command(ItemOf(menu, russian.entries.at(kAboutCommandId + kTextIdOffset)));
   EXPECT_TRUE(about.opened);

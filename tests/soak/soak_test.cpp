@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "profile.h"
-#include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/language_dir.h"
 #include "tools/reader/process_counts.h"
@@ -40,17 +39,12 @@ enum Source {
 class SoakTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Every text that the plug-in asks for, in its three ranges of identifiers.
-    const int ranges[][2] = {{IDS_PLUGIN_TITLE, IDS_FILE_TYPE},
-                             {IDS_OPTIONS_EDIT_LABEL, IDS_CANCEL},
-                             {IDS_MENU, IDS_GOTO_END}};
+    // Every text that the plug-in asks for.
     Entries all;
     Entries some;
-    for (const auto& range : ranges) {
-      for (int id = range[0]; id <= range[1]; ++id) {
-        all.push_back({id, SoakText(id)});
-        some.push_back({id, id % 2 == 1 ? SoakText(id) : ""});
-      }
+    for (int id : AskedTextIds()) {
+      all.push_back({id, SoakText(id)});
+      some.push_back({id, id % 2 == 1 ? SoakText(id) : ""});
     }
     ASSERT_TRUE(dir_.WriteFile("all.lng", LanguageFileText("Soakish", all)));
     ASSERT_TRUE(dir_.WriteFile("some.lng", LanguageFileText("Partish", some)));
