@@ -24,7 +24,7 @@ const std::vector<std::string> kComboItems = {"String1", "String2", "String3"};
 const int kEdit = IDC_OPTIONS_EDIT, kCombo = IDC_OPTIONS_COMBO, kCheck = IDC_OPTIONS_CHECK;
 const int kRadio1 = IDC_OPTIONS_RADIO1, kRadio2 = IDC_OPTIONS_RADIO2;
 
-class OptionsDialogTest : public TemplateOracleTest {
+class OptionsDialogTest : public TemplateOptionsOracleTest {
  protected:
   std::string Values() { return std::string(descriptor().option_values, kOptionValuesSize); }
   void SetValues(const std::string& bytes) {

@@ -6,10 +6,18 @@
 
 #include "tests/blackbox/plugin_fixture.h"
 
-// Whether the DLL that `d` describes has the template's options and commands.
+// Whether the DLL that `d` describes has the template's options, and its commands too.
+bool HasTheTemplatesOptions(const PluginDescriptor& d);
 bool HasTheTemplatesOptionsAndCommands(const PluginDescriptor& d);
 
+// For the tests of the template's resources: its options and its commands.
 class TemplateOracleTest : public PluginTest {
+ protected:
+  void SetUp() override;
+};
+
+// For the tests of the template's Options dialog: its options, whatever the commands.
+class TemplateOptionsOracleTest : public PluginTest {
  protected:
   void SetUp() override;
 };
