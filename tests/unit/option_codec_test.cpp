@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/dialog_text_tables.h"
 #include "tests/support/template_options.h"
 
 namespace {
@@ -336,6 +337,14 @@ TEST_F(OptionCodec, ParseAfterStoreGivesTheStateBack) {
       }
     }
   }
+}
+
+// The Options dialog's text table that the option table builds: the template's 17 integers, in
+// the order its texts have always been set.
+TEST_F(OptionCodec, OptionsDialogTextsAreTheTemplates) {
+  const std::vector<int32_t> want = {-1,   1026, 1100, 1020, 1101, 1021, 1102, 1022, 103,
+                                     1023, 104,  1024, 101,  1025, 2,    1027, 0};
+  EXPECT_EQ(std::vector<int32_t>(OptionsDialogTexts, OptionsDialogTexts + want.size()), want);
 }
 
 }  // namespace
