@@ -4,7 +4,6 @@
 include(cmake/format.cmake)
 set(PURE_SOURCES
   ${FORMAT_SOURCES}
-  lang/dialog_text_tables.cpp
   lang/language_header.cpp
   lang/path_join.cpp
   lang/text_lookup.cpp

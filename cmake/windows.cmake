@@ -23,10 +23,11 @@ set(PLUGIN_SOURCES
   options/options_dialog.cpp
   plugin/plugin.cpp
   plugin/text_service.cpp
-  ui/about_dialog.cpp
-  ui/goto_dialog.cpp
-  ui/modal_dialog.cpp
 )
+# The files of ui/: what the dialogs share, and each command's dialog in a file of its own, which is
+# built without being listed here.
+file(GLOB COMMAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp)
+list(APPEND PLUGIN_SOURCES ${COMMAND_SOURCES})
 
 # The plug-in's code, built once: the DLL and the white-box tests link it.
 add_library(plugin_core STATIC ${PLUGIN_SOURCES})

@@ -1,5 +1,6 @@
 // Fuzz target for the option codec: any 268 bytes parse into values within their ranges, and
-// storing the parsed state and parsing it again gives the same state.
+// storing the parsed state and parsing it again gives the same state; the options are those of
+// the option table.
 //
 // Input: up to 268 bytes of the stored form; a shorter input is followed by zero bytes.
 #include <stddef.h>
@@ -10,15 +11,38 @@
 #include "options/option_codec.h"
 
 static void CheckRanges(const OptionState& s) {
-  FUZZ_CHECK(memchr(s.edit_text, '\0', kEditTextSize) != NULL);
-  FUZZ_CHECK(s.radio_choice == 1 || s.radio_choice == 2);
-  FUZZ_CHECK(s.check_state == 0 || s.check_state == 1);
-  FUZZ_CHECK(s.combo_index >= 0 && s.combo_index <= 2);
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    const OptionSpec& option = OptionOfField(field);
+    const OptionValue& value = s.values[field - 1];
+    FUZZ_CHECK(memchr(value.text, '\0', kOptionTextSize) != NULL);
+    switch (option.kind) {
+      case OptionKind::kText:
+        break;
+      case OptionKind::kRadioPair:
+        FUZZ_CHECK(value.number == 1 || value.number == 2);
+        break;
+      case OptionKind::kCheckBox:
+        FUZZ_CHECK(value.number == 0 || value.number == 1);
+        break;
+      case OptionKind::kList:
+        FUZZ_CHECK(value.number >= 0 && value.number < option.item_count);
+        break;
+    }
+  }
 }
 
 static bool SameState(const OptionState& a, const OptionState& b) {
-  return strcmp(a.edit_text, b.edit_text) == 0 && a.radio_choice == b.radio_choice &&
-         a.check_state == b.check_state && a.combo_index == b.combo_index;
+  for (int32_t i = 0; i < kOptionCount; ++i) {
+    if (strcmp(a.values[i].text, b.values[i].text) != 0) return false;
+    if (a.values[i].number != b.values[i].number) return false;
+  }
+  return true;
+}
+
+// The field that begins at `at` ends at its NUL or at the buffer's end; gives its length.
+static size_t FieldLength(const char* values, size_t at) {
+  const void* nul = memchr(values + at, '\0', kOptionValuesSize - at);
+  return nul ? static_cast<const char*>(nul) - (values + at) : kOptionValuesSize - at;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,24 +56,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseOptionText(values, &parsed);
   CheckRanges(parsed);
 
-  // The text is field 1, cut to 255 characters; field 1 ends at the first NUL or the buffer's end.
-  const void* nul = memchr(values, '\0', kOptionValuesSize);
-  size_t field_length = nul ? static_cast<const char*>(nul) - values : kOptionValuesSize;
-  if (field_length > kEditTextSize - 1) field_length = kEditTextSize - 1;
-  FUZZ_CHECK(strlen(parsed.edit_text) == field_length);
-  FUZZ_CHECK(memcmp(parsed.edit_text, values, field_length) == 0);
+  // A text is its field, cut to 255 characters; each field ends at its NUL or the buffer's end,
+  // and past the end every field is empty.
+  size_t at = 0;
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    size_t length = at < kOptionValuesSize ? FieldLength(values, at) : 0;
+    if (OptionOfField(field).kind == OptionKind::kText) {
+      size_t kept = length > kOptionTextSize - 1 ? kOptionTextSize - 1 : length;
+      FUZZ_CHECK(strlen(parsed.values[field - 1].text) == kept);
+      FUZZ_CHECK(kept == 0 || memcmp(parsed.values[field - 1].text, values + at, kept) == 0);
+    }
+    at += length + 1;
+  }
 
-  // Storing writes four fields within 264 bytes and nothing behind the fourth NUL.
+  // Storing writes one field per option within the longest stored form, and nothing behind the
+  // last NUL.
   char* stored = new char[kOptionValuesSize];
   memset(stored, 0xA5, kOptionValuesSize);
   StoreOptionText(parsed, stored);
   uint32_t end = 0;
-  for (int field = 0; field < 4; ++field) {
+  for (int32_t field = 0; field < kOptionCount; ++field) {
     const void* field_nul = memchr(stored + end, '\0', kOptionValuesSize - end);
     FUZZ_CHECK(field_nul != NULL);
     end = static_cast<uint32_t>(static_cast<const char*>(field_nul) - stored) + 1;
   }
-  FUZZ_CHECK(end <= 264);
+  FUZZ_CHECK(end <= LongestStoredForm());
   for (uint32_t i = end; i < kOptionValuesSize; ++i) FUZZ_CHECK(stored[i] == '\xA5');
 
   OptionState reparsed;

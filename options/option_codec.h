@@ -1,26 +1,34 @@
-// The stored form of the four options and its conversion to and from the typed form. Pure code:
-// no Windows headers, so it also builds natively for sanitizers and fuzzing.
+// The stored form of the options and its conversion to and from the typed form, field by field as
+// the option table gives them. Pure code: no Windows headers, so it also builds natively for
+// sanitizers and fuzzing.
 #ifndef OPTIONS_OPTION_CODEC_H
 #define OPTIONS_OPTION_CODEC_H
 
 #include <stdint.h>
 
-// The size of OptionValues, the stored form that the reader may keep.
-const uint32_t kOptionValuesSize = 268;
-const uint32_t kEditTextSize = 256;
+#include "options/option_table.h"
+#include "plugin/option_values_size.h"
 
-// The options in typed form, in the order of their names "E", "RB", "CHB" and "COMBS".
-struct OptionState {
-  char edit_text[kEditTextSize];  // at most 255 characters and a NUL
-  int32_t radio_choice;           // 1 or 2
-  int32_t check_state;            // 0 off, 1 on
-  int32_t combo_index;            // 0, 1 or 2
+static_assert(LongestStoredForm() <= kOptionValuesSize,
+              "the options' longest stored form must fit the reader's 268 bytes");
+
+// One option's value in typed form: `number` for a radio pair (1 or 2), a check box (0 or 1) or a
+// list (the item's index); `text` for a text option (at most 255 characters and a NUL).
+struct OptionValue {
+  int32_t number;
+  char text[kOptionTextSize];
 };
 
-// Reads the four NUL-terminated fields of `values` (kOptionValuesSize bytes) into `state`.
+// The options in typed form, by their place in the stored form: values[0] is field 1.
+struct OptionState {
+  OptionValue values[kOptionCount];
+};
+
+// Reads the NUL-terminated fields of `values` (kOptionValuesSize bytes) into `state`.
 void ParseOptionText(const char* values, OptionState* state);
 
-// Writes the four fields from byte 0 (at most 264 bytes) and nothing after the fourth NUL.
+// Writes the fields from byte 0 (at most LongestStoredForm() bytes) and nothing after the last
+// NUL.
 void StoreOptionText(const OptionState& state, char* values);
 
 #endif

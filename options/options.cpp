@@ -1,8 +1,29 @@
 // Static state of the options.
 #include "options/options.h"
 
-// The names, each NUL-terminated, and an empty name that ends the list.
-const char OptionNames[16] = "E\0RB\0CHB\0COMBS\0";
+namespace {
+
+struct NamesList {
+  char bytes[OptionNamesSize()];
+};
+
+constexpr NamesList BuildOptionNames() {
+  NamesList names{};
+  size_t at = 0;
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    for (const char* c = OptionOfField(field).name; *c != '\0'; ++c) names.bytes[at++] = *c;
+    names.bytes[at++] = '\0';
+  }
+  names.bytes[at] = '\0';
+  return names;
+}
+
+// Written by the compiler from the option table.
+constexpr NamesList kNames = BuildOptionNames();
+
+}  // namespace
+
+const char* const OptionNames = kNames.bytes;
 
 // Zero at load, which stands for the defaults. The reader may write here too; on the plug-in's
 // side only StoreOptionValues does, after OK in the Options dialog.

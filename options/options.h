@@ -1,5 +1,5 @@
-// The four example options: their names, the stored values that the reader keeps, the typed
-// working copy, and the Options dialog.
+// The example options: their names, the stored values that the reader keeps, the typed working
+// copy, and the Options dialog. The option table (options/option_table.h) describes them.
 #ifndef OPTIONS_OPTIONS_H
 #define OPTIONS_OPTIONS_H
 
@@ -8,9 +8,9 @@
 
 #include "options/option_codec.h"
 
-const int32_t kOptionCount = 4;
-
-extern const char OptionNames[16];
+// The names, in the order of their fields, each NUL-terminated, then an empty name that ends the
+// list (OptionNamesSize() bytes).
+extern const char* const OptionNames;
 extern char OptionValues[kOptionValuesSize];
 extern OptionState option_state;
 

@@ -1,4 +1,5 @@
-// The Options dialog: the four example options shown in their controls and stored back on OK.
+// The Options dialog: the options of the option table shown in their controls and stored back on
+// OK.
 #include "lang/dialog_text_tables.h"
 #include "lang/localize_dialog.h"
 #include "options/options.h"
@@ -10,47 +11,84 @@
 // receives the address of the values just stored.
 static LPARAM remembered_creation_parameter;
 
-// Typing stops here, so that OK never reads back more than edit_text holds.
-static const WPARAM kEditLimit = kEditTextSize - 1;
+// Typing stops here, so that OK never reads back more than a text value holds.
+static const WPARAM kEditLimit = kOptionTextSize - 1;
 
-// The combo box's items, the same under every interface language.
-static const char* const kComboItems[] = {"String1", "String2", "String3"};
-
-// option_state into the controls. While the dialog is open the values live only there.
-static void StateToControls(HWND dialog) {
-  SetDlgItemTextA(dialog, IDC_OPTIONS_EDIT, option_state.edit_text);
-  CheckDlgButton(dialog, option_state.radio_choice == 1 ? IDC_OPTIONS_RADIO1 : IDC_OPTIONS_RADIO2,
-                 BST_CHECKED);
-  CheckDlgButton(dialog, IDC_OPTIONS_CHECK,
-                 option_state.check_state == 1 ? BST_CHECKED : BST_UNCHECKED);
-  for (const char* item : kComboItems) {
-    SendDlgItemMessageA(dialog, IDC_OPTIONS_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+// One option's value into its controls. While the dialog is open the values live only there.
+static void ValueToControls(HWND dialog, const OptionSpec& option, const OptionValue& value) {
+  switch (option.kind) {
+    case OptionKind::kText:
+      SetDlgItemTextA(dialog, option.controls[0], value.text);
+      break;
+    case OptionKind::kRadioPair:
+      CheckDlgButton(dialog, value.number == 1 ? option.controls[0] : option.controls[1],
+                     BST_CHECKED);
+      break;
+    case OptionKind::kCheckBox:
+      CheckDlgButton(dialog, option.controls[0], value.number == 1 ? BST_CHECKED : BST_UNCHECKED);
+      break;
+    case OptionKind::kList:
+      for (int32_t i = 0; i < option.item_count; ++i) {
+        SendDlgItemMessageA(dialog, option.controls[0], CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(option.items[i]));
+      }
+      SendDlgItemMessageA(dialog, option.controls[0], CB_SETCURSEL,
+                          static_cast<WPARAM>(value.number), 0);
+      break;
   }
-  SendDlgItemMessageA(dialog, IDC_OPTIONS_COMBO, CB_SETCURSEL,
-                      static_cast<WPARAM>(option_state.combo_index), 0);
 }
 
-// The controls back into option_state. With neither radio button checked the choice stays as it
-// was.
-static void ControlsToState(HWND dialog) {
-  GetDlgItemTextA(dialog, IDC_OPTIONS_EDIT, option_state.edit_text, sizeof option_state.edit_text);
-  if (IsDlgButtonChecked(dialog, IDC_OPTIONS_RADIO1) == BST_CHECKED) {
-    option_state.radio_choice = 1;
-  } else if (IsDlgButtonChecked(dialog, IDC_OPTIONS_RADIO2) == BST_CHECKED) {
-    option_state.radio_choice = 2;
+// One option's controls back into its value. With neither radio button checked the choice stays
+// as it was.
+static void ControlsToValue(HWND dialog, const OptionSpec& option, OptionValue* value) {
+  switch (option.kind) {
+    case OptionKind::kText:
+      GetDlgItemTextA(dialog, option.controls[0], value->text, sizeof value->text);
+      break;
+    case OptionKind::kRadioPair:
+      if (IsDlgButtonChecked(dialog, option.controls[0]) == BST_CHECKED) {
+        value->number = 1;
+      } else if (IsDlgButtonChecked(dialog, option.controls[1]) == BST_CHECKED) {
+        value->number = 2;
+      }
+      break;
+    case OptionKind::kCheckBox:
+      value->number = IsDlgButtonChecked(dialog, option.controls[0]) == BST_CHECKED ? 1 : 0;
+      break;
+    case OptionKind::kList:
+      value->number =
+          static_cast<int32_t>(SendDlgItemMessageA(dialog, option.controls[0], CB_GETCURSEL, 0, 0));
+      break;
   }
-  option_state.check_state = IsDlgButtonChecked(dialog, IDC_OPTIONS_CHECK) == BST_CHECKED ? 1 : 0;
-  option_state.combo_index =
-      static_cast<int32_t>(SendDlgItemMessageA(dialog, IDC_OPTIONS_COMBO, CB_GETCURSEL, 0, 0));
+}
+
+// The options go to and from their controls in the order of their fields.
+static void StateToControls(HWND dialog) {
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    ValueToControls(dialog, OptionOfField(field), option_state.values[field - 1]);
+  }
+}
+
+static void ControlsToState(HWND dialog) {
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    ControlsToValue(dialog, OptionOfField(field), &option_state.values[field - 1]);
+  }
+}
+
+static void LimitTextFields(HWND dialog) {
+  for (const OptionSpec& option : kOptionTable) {
+    if (option.kind != OptionKind::kText) continue;
+    SendDlgItemMessageA(dialog, option.controls[0], EM_LIMITTEXT, kEditLimit, 0);
+  }
 }
 
 static INT_PTR OnInitDialog(HWND dialog, LPARAM creation_parameter) {
   ParseOptionValues();
   LocalizeDialog(dialog, OptionsDialogTexts, PluginDialogLanguage());
-  SendDlgItemMessageA(dialog, IDC_OPTIONS_EDIT, EM_LIMITTEXT, kEditLimit, 0);
+  LimitTextFields(dialog);
   remembered_creation_parameter = creation_parameter;
   StateToControls(dialog);
-  return TRUE;  // the dialog manager gives the focus to the edit field, the first tab stop
+  return TRUE;  // the dialog manager gives the focus to the first tab stop
 }
 
 // The values reach option_state and OptionValues only here, in one step just before the end.

@@ -6,7 +6,7 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "options/option_codec.h"  // kOptionValuesSize, the size of OptionValues
+#include "plugin/option_values_size.h"
 
 // Callbacks of the plug-in, called by the reader.
 typedef int32_t(WINAPI* GetTextCallback)(int32_t use_language_file, uint32_t reserved, int32_t id,
@@ -35,11 +35,9 @@ enum ConvertResult { kConverted = 0, kNotThisFormat = 1, kOutOfMemory = 2 };
 // Cancel. Not IDOK, so the reader can tell it from a plain button value.
 const int32_t kGoToChosen = 2;
 
-// The menu and its two commands; the same numbers are texts that get_text serves.
+// The plug-in's menu; the same number is a text that get_text serves, and so is the number of
+// each command of the command table.
 const int32_t kMenuId = 50;
-const int32_t kAboutCommandId = 51;
-const int32_t kGoToCommandId = 52;
-const int32_t kCommandCount = 2;
 
 // The other texts that get_text serves. A text number plus kTextIdOffset is the text's identifier
 // in the string table and in language files.
@@ -75,15 +73,15 @@ struct PluginDescriptor {
   const char* option_names;  // the names of the options, each NUL-terminated, then an empty one
   char* option_values;       // OptionValues, kOptionValuesSize bytes, which the reader may keep
   int32_t fixed_28;          // kFixed28
-  int32_t option_count;      // the number of options, 4
+  int32_t option_count;      // the number of options
   int32_t fixed_36;          // kFixed36
   int32_t fixed_40;          // kFixed40
   int32_t fixed_44;          // kFixed44
   const char* file_mask;     // the documents the plug-in converts, from the profile
   int32_t fixed_52;          // kFixed52
   int32_t menu_id;           // kMenuId
-  int32_t command_count;     // kCommandCount, the entries of `commands`
-  PluginCommand* commands;   // the command table: About, then Go-to
+  int32_t command_count;     // the entries of `commands`
+  PluginCommand* commands;   // the command table
   uint32_t goto_position;    // the position chosen in the Go-to dialog; 0 until then
   GetTextCallback get_text;  // GetPluginText
   ShowDialogCallback show_options;    // ShowOptions: the Options dialog

@@ -6,7 +6,7 @@
 #include "options/options.h"
 #include "plugin/text_service.h"
 #include "profile.h"
-#include "ui/commands.h"
+#include "ui/command_table.h"
 
 // Static state of the host boundary, zero at load. DllMain writes module_handle; the entry point
 // writes the plug-in's half of the descriptor and the command table, the reader the rest.
@@ -47,9 +47,9 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   d.probe = ProbeFormat;
   d.convert = ConvertText;
 
-  plugin_commands[0].command_id = kAboutCommandId;
-  plugin_commands[0].handler = ShowAbout;
-  plugin_commands[1].command_id = kGoToCommandId;
-  plugin_commands[1].handler = ShowGoTo;
+  for (int32_t i = 0; i < kCommandCount; ++i) {
+    plugin_commands[i].command_id = kCommandTable[i].command_id;
+    plugin_commands[i].handler = kCommandTable[i].handler;
+  }
   return &d;
 }

@@ -5,29 +5,7 @@
 #include "lang/language_file.h"
 #include "lang/load_text.h"
 #include "plugin/plugin.h"
-#include "res/resource.h"
-
-// Each text number names one text of the string table.
-static_assert(kTextTitle + kTextIdOffset == IDS_PLUGIN_TITLE, "text 1");
-static_assert(kTextDescription + kTextIdOffset == IDS_PLUGIN_DESCRIPTION, "text 2");
-static_assert(kTextFileType + kTextIdOffset == IDS_FILE_TYPE, "text 3");
-static_assert(kMenuId + kTextIdOffset == IDS_MENU, "text 50");
-static_assert(kAboutCommandId + kTextIdOffset == IDS_ABOUT_CAPTION, "text 51");
-static_assert(kGoToCommandId + kTextIdOffset == IDS_GOTO_CAPTION, "text 52");
-
-static bool IsServedTextNumber(int32_t id) {
-  switch (id) {
-    case kTextTitle:
-    case kTextDescription:
-    case kTextFileType:
-    case kMenuId:
-    case kAboutCommandId:
-    case kGoToCommandId:
-      return true;
-    default:
-      return false;
-  }
-}
+#include "plugin/text_numbers.h"
 
 int32_t WINAPI GetPluginText(int32_t use_language_file, uint32_t, int32_t id, char* out,
                              int32_t max) {

@@ -326,7 +326,32 @@ def write_profile(path, profile):
     open(path, "w", encoding="utf-8").write("".join(lines))
 
 
-def write_golden_values(path, profile):
+def read_option_table(root):
+    """The options of options/option_table.h, in the order of their fields: (kind, name, default)."""
+    text = open(os.path.join(root, "options", "option_table.h"), encoding="utf-8").read()
+    rows = re.findall(r'\{OptionKind::k(\w+), (\d+), "([^"]*)", (-?\d+),', text)
+    return [(kind, name, int(default)) for kind, _, name, default in
+            sorted(rows, key=lambda row: int(row[1]))]
+
+
+def read_command_numbers(root):
+    """The numbers of ui/command_table.h's rows, in their order."""
+    text = open(os.path.join(root, "ui", "command_table.h"), encoding="utf-8").read()
+    constants = dict(re.findall(r"const int32_t (k\w+) = (\d+);", text))
+    table = re.search(r"kCommandTable\[\] = \{(.*?)\n\};", text, re.S).group(1)
+    return [int(constants.get(number, number)) for number in re.findall(r"\{(\w+),", table)]
+
+
+def stored_default(kind, default):
+    """The field a zeroed buffer's option is stored as, by the rule of its kind."""
+    if kind == "Text":
+        return ""
+    if kind == "CheckBox":
+        return "ON" if default == 1 else "OFF"
+    return str(default)
+
+
+def write_golden_values(path, profile, root):
     golden = {
         "kGoldenDllName": profile["CONVERTER_NAME"] + ".dll",
         "kGoldenDescriptorName": profile["CONVERTER_DESCRIPTOR_NAME"],
@@ -350,13 +375,28 @@ def write_golden_values(path, profile):
                       lambda m: m.group(1) + c_string(value) + ";", text)
     words = ", ".join(profile["CONVERTER_VERSION"].split("."))
     text = re.sub(r"(const uint16_t kGoldenVersion\[4\] = )\{[^}]*\};", rf"\g<1>{{{words}}};", text)
+    options = read_option_table(root)
+    lists = {
+        "const char\\* const kGoldenOptionNames\\[\\]": ", ".join(c_string(n) for _, n, _ in options),
+        "const char\\* const kGoldenDefaultFields\\[\\]":
+            ", ".join(c_string(stored_default(k, d)) for k, _, d in options),
+        "const int32_t kGoldenCommandIds\\[\\]": ", ".join(str(n) for n in read_command_numbers(root)),
+    }
+    for key, value in lists.items():
+        text = re.sub(rf"({key} = )\{{[^}}]*\}};", lambda m: m.group(1) + "{" + value + "};", text)
     open(path, "w", encoding="utf-8").write(text)
 
 
+RECORD = b"; English: "
+TRANSLATE = b"; TRANSLATE: the English text of the new converter"
+
+
 def write_language_files(directory, profile):
-    """The new identity line on each file's first line. The plug-in's own texts name the template,
-    so their translations give way to the new English texts, each marked for the translator with a
-    comment line (a line that is not an entry is passed over by the plug-in)."""
+    """The profile's identity line on each file's first line. Each entry may record the English
+    text it translates in a comment line above it (a line that is not an entry is passed over by
+    the plug-in). An entry of the plug-in's own texts whose record is not the profile's English
+    text any more gives way to that text, marked for the translator, with its record made true;
+    one whose record still holds keeps its translation."""
     english = {
         "1011": profile["CONVERTER_TITLE"],
         "1012": profile["CONVERTER_DESCRIPTION"] + "\\r\\n" + profile["CONVERTER_COPYRIGHT"],
@@ -374,12 +414,26 @@ def write_language_files(directory, profile):
         path = os.path.join(languages, entry)
         lines = open(path, "rb").read().split(b"\r\n")
         lines[0] = profile["CONVERTER_IDENTITY_LINE"].encode("ascii")
+        out = []
         for i, line in enumerate(lines):
             key = line.split(b"=", 1)[0].decode("ascii", "replace")
-            if i >= 2 and key in english and b"=" in line:
-                lines[i] = (b"; TRANSLATE: the English text of the new converter\r\n" + key.encode() +
-                            b"=" + english[key].encode("ascii"))
-        open(path, "wb").write(b"\r\n".join(lines))
+            if i < 2 or key not in english or b"=" not in line:
+                out.append(line)
+                continue
+            text = english[key].encode("ascii")
+            # The record and the mark among the comment lines directly above the entry.
+            above = len(out)
+            while above > 2 and out[above - 1].startswith(b";"):
+                above -= 1
+            comments = out[above:]
+            records = [c[len(RECORD):] for c in comments if c.startswith(RECORD)]
+            if records and records[0] == text:
+                out.append(line)
+                continue
+            kept = [c for c in comments if not c.startswith(RECORD) and c != TRANSLATE]
+            out[above:] = kept + [TRANSLATE, RECORD + text]
+            out.append(key.encode() + b"=" + text)
+        open(path, "wb").write(b"\r\n".join(out))
 
 
 PICTURES = ("reader-en", "reader-ru", "options-en", "options-ru", "about-en", "about-ru",
@@ -570,11 +624,14 @@ def git_init(directory, name):
 
 
 def pin_golden_values():
-    """./make.sh golden: the golden values of the tests pinned from this tree's own profile."""
+    """./make.sh golden: the golden values of the tests pinned from this tree's own profile, and
+    the translations of the profile's texts that changed marked for the translator."""
     profile = read_profile(os.path.join(ROOT, "converter.cmake"))
     golden = os.path.join(ROOT, "tests", "golden", "golden_values.h")
-    write_golden_values(golden, profile)
+    write_golden_values(golden, profile, ROOT)
+    write_language_files(ROOT, profile)
     print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
+    print("marked the translations of the profile's changed texts in languages/ for the translator")
     return 0
 
 
@@ -602,7 +659,7 @@ def make_project(directory, name, signature, mask, title):
         write_profile(os.path.join(staging, "converter.cmake"), profile)
         golden = os.path.join(staging, "tests", "golden", "golden_values.h")
         if os.path.isfile(golden):
-            write_golden_values(golden, profile)
+            write_golden_values(golden, profile, staging)
         write_language_files(staging, profile)
         keep_the_guide(staging, profile, old)
         drop_template_pictures(staging)

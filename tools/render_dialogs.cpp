@@ -18,7 +18,8 @@ struct Dialog {
   int32_t command_id;  // 0: the Options dialog, from the show_options slot
 };
 
-const Dialog kDialogs[] = {{"options", 0}, {"about", kAboutCommandId}, {"goto", kGoToCommandId}};
+// The template's two commands, About and Go-to, whose pictures the README shows.
+const Dialog kDialogs[] = {{"options", 0}, {"about", 51}, {"goto", 52}};
 
 int32_t Open(PluginDescriptor& d, const Dialog& dialog, HWND owner) {
   if (dialog.command_id == 0) return d.show_options(owner);

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "profile.h"
+#include "tests/blackbox/dialog_support.h"
+#include "tests/blackbox/option_table_support.h"
 #include "tests/blackbox/plugin_fixture.h"
 #include "tools/reader/dialog_driver.h"
+#include "ui/command_table.h"
 
 namespace {
 
@@ -45,10 +48,10 @@ TEST_F(PluginTest, PluginHalfHoldsItsValues) {
   EXPECT_STREQ(d.name, CONVERTER_DESCRIPTOR_NAME);
   EXPECT_EQ(d.fixed_8, kFixed8);
   EXPECT_EQ(d.fixed_16, kFixed16);
-  EXPECT_EQ(memcmp(d.option_names, "E\0RB\0CHB\0COMBS\0\0", 16), 0);
+  EXPECT_EQ(std::string(d.option_names, TableOptionNames().size()), TableOptionNames());
   EXPECT_NE(d.option_values, nullptr);
   EXPECT_EQ(d.fixed_28, kFixed28);
-  EXPECT_EQ(d.option_count, 4);
+  EXPECT_EQ(d.option_count, kOptionCount);
   EXPECT_EQ(d.fixed_36, kFixed36);
   EXPECT_EQ(d.fixed_40, kFixed40);
   EXPECT_EQ(d.fixed_44, kFixed44);
@@ -78,24 +81,22 @@ TEST_F(PluginTest, OptionValuesAreZeroAtLoad) {
   for (uint32_t i = 0; i < kOptionValuesSize; ++i) ASSERT_EQ(values[i], 0) << "byte " << i;
 }
 
-// Each entry's handler opens its own command's dialog, captioned with the command's text.
-TEST_F(PluginTest, CommandTableHoldsAboutThenGoTo) {
-  const struct {
-    int32_t command_id;
-    const char* caption;
-  } expected[] = {{kAboutCommandId, CONVERTER_ABOUT_COMMAND},
-                  {kGoToCommandId, CONVERTER_GOTO_COMMAND}};
+// Each entry's handler opens its own command's dialog, captioned with the command's text, in the
+// order of the command table.
+TEST_F(PluginTest, CommandTableHoldsTheTablesCommandsInOrder) {
+  const std::vector<int32_t> numbers = CommandNumbers();
+  ASSERT_EQ(descriptor().command_count, static_cast<int32_t>(numbers.size()));
   const PluginCommand* c = descriptor().commands;
-  for (int i = 0; i < kCommandCount; ++i) {
+  for (size_t i = 0; i < numbers.size(); ++i) {
     SCOPED_TRACE("command table entry " + std::to_string(i));
-    EXPECT_EQ(c[i].command_id, expected[i].command_id);
+    EXPECT_EQ(c[i].command_id, numbers[i]);
     ASSERT_NE(c[i].handler, nullptr);
     DialogScript script;
     script.press = DialogPress::kEscapeCommand;
     DialogRun run = RunDialog(c[i].handler, script);
     EXPECT_TRUE(run.opened);
     EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.shown.caption, expected[i].caption);
+    EXPECT_EQ(run.shown.caption, StringTableText(reader.module(), numbers[i] + kTextIdOffset));
     EXPECT_EQ(run.result, 0);
   }
 }
@@ -134,7 +135,7 @@ TEST_F(PluginTest, EntryAgainRestoresThePluginHalfAndKeepsTheRest) {
     if (i == WordAt(offsetof(PluginDescriptor, goto_position))) continue;
     EXPECT_EQ(now[i], before[i]) << "word at offset " << 4 * i;
   }
-  EXPECT_EQ(d.commands[0].command_id, kAboutCommandId);
+  EXPECT_EQ(d.commands[0].command_id, CommandNumbers()[0]);
   EXPECT_NE(d.commands[1].handler, nullptr);
 }
 

@@ -1,8 +1,14 @@
 // The dialogs as the reader opens them, the texts they take, and language files for them.
 #include "tests/blackbox/dialog_support.h"
 
+#include <array>
+#include <iterator>
+#include <utility>
+
+#include "lang/dialog_text_tables.h"
 #include "profile.h"
-#include "res/resource.h"
+#include "tests/support/template_options.h"
+#include "ui/command_table.h"
 
 ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id) {
   for (int32_t i = 0; i < d.command_count; ++i) {
@@ -16,50 +22,94 @@ static int32_t OpenCommand(PluginDescriptor& d, int32_t command_id, HWND owner) 
   return handler != NULL ? handler(owner) : -12345;
 }
 
+namespace {
+
+// The texts of a DialogTextTable, the caption first, in the order they are set.
+std::vector<ShownText> TableTexts(const int32_t* table) {
+  std::vector<ShownText> texts = {{kCaption, table[1]}};
+  for (const int32_t* pair = table + 2; pair[0] != 0; pair += 2)
+    texts.push_back({pair[0], pair[1]});
+  return texts;
+}
+
+// The command table without its handlers, which live in the DLL: taken by the compiler, so the
+// tests need not link them.
+struct CommandDialog {
+  int32_t command_id;
+  const int32_t* texts;
+};
+
+template <size_t... I>
+constexpr std::array<CommandDialog, sizeof...(I)> CommandDialogs(std::index_sequence<I...>) {
+  return {{{kCommandTable[I].command_id, kCommandTable[I].dialog_texts}...}};
+}
+
+constexpr std::array<CommandDialog, std::size(kCommandTable)> kCommandDialogs =
+    CommandDialogs(std::make_index_sequence<std::size(kCommandTable)>());
+
+DialogUnderTest CommandDialogUnderTest(const CommandDialog& command) {
+  const int32_t id = command.command_id;
+  return {"command " + std::to_string(id),
+          [id](PluginDescriptor& d, HWND owner) { return OpenCommand(d, id, owner); },
+          TableTexts(command.texts)};
+}
+
+}  // namespace
+
 const DialogUnderTest& OptionsDialog() {
   static const DialogUnderTest kind = {
-      "Options",
-      [](PluginDescriptor& d, HWND owner) { return d.show_options(owner); },
-      {
-          {kCaption, IDS_OPTIONS_CAPTION},
-          {IDC_OPTIONS_EDIT_LABEL, IDS_OPTIONS_EDIT_LABEL},
-          {IDC_OPTIONS_COMBO_LABEL, IDS_OPTIONS_COMBO_LABEL},
-          {IDC_OPTIONS_RADIO_GROUP, IDS_OPTIONS_RADIO_GROUP},
-          {IDC_OPTIONS_RADIO1, IDS_OPTIONS_RADIO1},
-          {IDC_OPTIONS_RADIO2, IDS_OPTIONS_RADIO2},
-          {IDC_OPTIONS_CHECK, IDS_OPTIONS_CHECK},
-          {IDCANCEL, IDS_CANCEL},
-      }};
+      "Options", [](PluginDescriptor& d, HWND owner) { return d.show_options(owner); },
+      TableTexts(OptionsDialogTexts)};
   return kind;
 }
 
-const DialogUnderTest& AboutDialog() {
-  static const DialogUnderTest kind = {
-      "About",
-      [](PluginDescriptor& d, HWND owner) { return OpenCommand(d, kAboutCommandId, owner); },
-      {
-          {kCaption, IDS_ABOUT_CAPTION},
-          {IDC_ABOUT_TEXT, IDS_PLUGIN_TITLE},
-      }};
-  return kind;
+static const DialogUnderTest& CommandKind(int32_t command_id) {
+  static const std::vector<DialogUnderTest> kinds = [] {
+    std::vector<DialogUnderTest> all;
+    for (const CommandDialog& command : kCommandDialogs) all.push_back(CommandDialogUnderTest(command));
+    return all;
+  }();
+  for (size_t i = 0; i < kCommandDialogs.size(); ++i) {
+    if (kCommandDialogs[i].command_id == command_id) return kinds[i];
+  }
+  static const DialogUnderTest none = {"no such command", nullptr, {}};
+  return none;
 }
 
-const DialogUnderTest& GoToDialog() {
-  static const DialogUnderTest kind = {
-      "Go-to",
-      [](PluginDescriptor& d, HWND owner) { return OpenCommand(d, kGoToCommandId, owner); },
-      {
-          {kCaption, IDS_GOTO_CAPTION},
-          {IDCANCEL, IDS_CANCEL},
-          {IDC_GOTO_GROUP, IDS_GOTO_GROUP},
-          {IDC_GOTO_BEGIN, IDS_GOTO_BEGIN},
-          {IDC_GOTO_MIDDLE, IDS_GOTO_MIDDLE},
-          {IDC_GOTO_END, IDS_GOTO_END},
-      }};
-  return kind;
+const DialogUnderTest& AboutDialog() { return CommandKind(kAboutCommandId); }
+
+const DialogUnderTest& GoToDialog() { return CommandKind(kGoToCommandId); }
+
+std::vector<DialogUnderTest> AllDialogs() {
+  std::vector<DialogUnderTest> all = {OptionsDialog()};
+  for (const CommandDialog& command : kCommandDialogs)
+    all.push_back(CommandKind(command.command_id));
+  return all;
 }
 
-std::vector<DialogUnderTest> AllDialogs() { return {OptionsDialog(), AboutDialog(), GoToDialog()}; }
+std::vector<int32_t> CommandNumbers() {
+  std::vector<int32_t> numbers;
+  for (const CommandDialog& command : kCommandDialogs) numbers.push_back(command.command_id);
+  return numbers;
+}
+
+std::set<int> AskedTextIds() {
+  std::set<int> ids = {kTextTitle + kTextIdOffset, kTextDescription + kTextIdOffset,
+                       kTextFileType + kTextIdOffset, kMenuId + kTextIdOffset};
+  for (int32_t command : CommandNumbers()) ids.insert(command + kTextIdOffset);
+  for (const DialogUnderTest& kind : AllDialogs()) {
+    for (const ShownText& t : kind.texts) ids.insert(t.text_id);
+  }
+  return ids;
+}
+
+bool TablesAreTheTemplates() {
+  std::string names;
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    names += std::string(OptionOfField(field).name) + '\0';
+  }
+  return names + '\0' == TemplateOptionNames() && CommandNumbers() == TemplateCommandNumbers();
+}
 
 std::string StringTableText(HMODULE module, int text_id) {
   char text[1024];

@@ -1,4 +1,4 @@
-// What the dialog tests share: the three dialogs opened as the reader opens them, the texts they
+// What the dialog tests share: the dialogs opened as the reader opens them, the texts they
 // take, and language files for them.
 #ifndef TESTS_BLACKBOX_DIALOG_SUPPORT_H
 #define TESTS_BLACKBOX_DIALOG_SUPPORT_H
@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,16 +27,27 @@ const int kCaption = -1;
 
 // One of the plug-in's dialogs, opened through the descriptor.
 struct DialogUnderTest {
-  const char* name;
+  std::string name;
   std::function<int32_t(PluginDescriptor&, HWND)> open;
   // The caption and the localised controls, in the order they are set.
   std::vector<ShownText> texts;
 };
 
+// The dialogs and their texts as the tables give them: the option table's Options dialog and
+// one dialog per entry of the command table.
 const DialogUnderTest& OptionsDialog();
 const DialogUnderTest& AboutDialog();
 const DialogUnderTest& GoToDialog();
 std::vector<DialogUnderTest> AllDialogs();
+
+// The numbers of the command table, in its order.
+std::vector<int32_t> CommandNumbers();
+
+// Every text identifier that the plug-in asks for: the texts it serves and every dialog's texts.
+std::set<int> AskedTextIds();
+
+// Whether the option and command tables are the template's own.
+bool TablesAreTheTemplates();
 
 // The handler of the command `command_id` in the descriptor's command table, or NULL.
 ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id);

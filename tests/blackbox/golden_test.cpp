@@ -2,19 +2,24 @@
 // values: the descriptor's name and mask, the served texts, the dialogs' captions and About text,
 // the version block, the signature and the identity line. A change of the profile shows here
 // first; `./make.sh new` pins a derived converter's own values. The values pin one DLL, the one
-// they name: a converter renamed by hand in its profile is another DLL, and its golden tests are
-// skipped until `./make.sh golden` pins its values.
+// they name with its option names and command numbers: a converter renamed by hand in its profile,
+// or given other options or commands, is another DLL, and its golden tests are skipped until
+// `./make.sh golden` pins its values (the stored form of its defaults among them).
 #include <string.h>
 #include <windows.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "profile.h"
 #include "res/resource.h"
+#include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
 #include "tests/blackbox/resource_reading.h"
 #include "tests/golden/golden_values.h"
+#include "tests/support/template_options.h"
 
 namespace {
 
@@ -26,8 +31,36 @@ class GoldenTest : public PluginTest {
                    << CONVERTER_DLL_NAME << ": ./make.sh golden pins its values";
     }
     PluginTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (!PinnedOptionsAndCommands()) {
+      GTEST_SKIP() << "the golden values pin other options or commands than this build's: "
+                      "./make.sh golden pins its values";
+    }
+  }
+
+  bool PinnedOptionsAndCommands() {
+    std::string names;
+    for (const char* name : kGoldenOptionNames) names += std::string(name) + '\0';
+    std::vector<int32_t> commands;
+    for (int32_t i = 0; i < descriptor().command_count; ++i) {
+      commands.push_back(descriptor().commands[i].command_id);
+    }
+    return NamesList(descriptor().option_names) == names + '\0' &&
+           commands ==
+               std::vector<int32_t>(std::begin(kGoldenCommandIds), std::end(kGoldenCommandIds));
   }
 };
+
+TEST_F(GoldenTest, OptionsAtLoadAreStoredAsPinned) {
+  EXPECT_EQ(descriptor().option_count, static_cast<int32_t>(std::size(kGoldenOptionNames)));
+  DialogScript script;
+  script.press = DialogPress::kOkButton;
+  DialogRun run = RunDialogUnderTest(descriptor(), OptionsDialog(), script);
+  ASSERT_TRUE(run.opened);
+  std::string stored;
+  for (const char* field : kGoldenDefaultFields) stored += std::string(field) + '\0';
+  EXPECT_EQ(std::string(descriptor().option_values, stored.size()), stored);
+}
 
 TEST_F(GoldenTest, DescriptorAndFileName) {
   EXPECT_STREQ(descriptor().name, kGoldenDescriptorName);
@@ -46,8 +79,8 @@ TEST_F(GoldenTest, Texts) {
       {kTextDescription, std::string(kGoldenDescription) + "\r\n" + kGoldenCopyright},
       {kTextFileType, kGoldenFileType},
       {kMenuId, kGoldenMenu},
-      {kAboutCommandId, kGoldenAboutCommand},
-      {kGoToCommandId, kGoldenGoToCommand},
+      {kGoldenCommandIds[0], kGoldenAboutCommand},
+      {kGoldenCommandIds[1], kGoldenGoToCommand},
   };
   for (const auto& t : texts) {
     char out[1024];

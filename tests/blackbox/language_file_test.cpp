@@ -148,10 +148,10 @@ TEST_F(LanguageFileTest, HeaderDecidesWhichFileIsTaken) {
 TEST_F(LanguageFileTest, NulEndsTheLanguageText) {
   TempLanguageDir dir;
   ASSERT_TRUE(dir.WriteFile(
-      "ru.lng", LanguageHeader("Russian") + std::to_string(IDS_ABOUT_CAPTION) + "=Before\r\n" +
-                    std::string(1, '\0') + "\r\n" + MenuEntry("Behind") + "\r\n"));
+      "ru.lng", LanguageHeader("Russian") + std::to_string(kTextTitle + kTextIdOffset) +
+                    "=Before\r\n" + std::string(1, '\0') + "\r\n" + MenuEntry("Behind") + "\r\n"));
   Use(dir.path(), "Russian");
-  EXPECT_EQ(Text(kAboutCommandId), "Before");
+  EXPECT_EQ(Text(kTextTitle), "Before");
   EXPECT_EQ(Text(kMenuId), kMenuText);
 }
 

@@ -1,12 +1,13 @@
 // The Options dialog through the descriptor's show_options slot: what it shows for the stored
-// values, what OK stores and returns, and that every other way out leaves the values alone.
+// values, what OK stores and returns, and that every other way out leaves the values alone. These
+// pin the template's four options; options_table_dialog_test.cpp covers any option table.
 #include <string.h>
 #include <windows.h>
 
 #include "options/option_codec.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
-#include "tests/blackbox/plugin_fixture.h"
+#include "tests/blackbox/template_oracle.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const std::vector<std::string> kComboItems = {"String1", "String2", "String3"};
 const int kEdit = IDC_OPTIONS_EDIT, kCombo = IDC_OPTIONS_COMBO, kCheck = IDC_OPTIONS_CHECK;
 const int kRadio1 = IDC_OPTIONS_RADIO1, kRadio2 = IDC_OPTIONS_RADIO2;
 
-class OptionsDialogTest : public PluginTest {
+class OptionsDialogTest : public TemplateOptionsOracleTest {
  protected:
   std::string Values() { return std::string(descriptor().option_values, kOptionValuesSize); }
   void SetValues(const std::string& bytes) {

@@ -1,5 +1,7 @@
 // The resources compiled into the DLL, read back out of the loaded module: every resource and its
-// language, the dialog templates field by field, the version block and the string table.
+// language, the dialog templates field by field, the version block and the string table. The
+// templates and the strings are the template's own: a converter with other options or commands
+// passes those tests over.
 #include <stdint.h>
 #include <string.h>
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include "res/resource.h"
 #include "tests/blackbox/plugin_fixture.h"
 #include "tests/blackbox/resource_reading.h"
+#include "tests/blackbox/template_oracle.h"
 
 namespace {
 
@@ -243,7 +246,7 @@ std::vector<std::string> ChildKeys(const VersionNode& node) {
 
 // ---- Tests ----
 
-TEST_F(PluginTest, ResourcesAreTheTemplatesStringsAndVersionUnderTheNeutralLanguageOnly) {
+TEST_F(TemplateOracleTest, ResourcesAreTheTemplatesStringsAndVersionUnderTheNeutralLanguageOnly) {
   std::set<ResourceKey> want;
   for (const DialogSpec& d : kDialogs)
     want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_DIALOG), d.id, kNeutral));
@@ -287,7 +290,7 @@ void ExpectDialog(HMODULE module, const DialogSpec& want) {
   EXPECT_LT(bytes.size - got.end, 4u);
 }
 
-TEST_F(PluginTest, DialogTemplatesHoldEveryFieldAsTabled) {
+TEST_F(TemplateOracleTest, DialogTemplatesHoldEveryFieldAsTabled) {
   for (const DialogSpec& want : kDialogs) ExpectDialog(reader.module(), want);
 }
 
@@ -355,7 +358,7 @@ TEST(Version, FileVersionInfoReportsTheVersionStringsAndTranslation) {
   EXPECT_EQ(pair[1], 1251);
 }
 
-TEST_F(PluginTest, StringTableHoldsEveryTextAndNothingElse) {
+TEST_F(TemplateOracleTest, StringTableHoldsEveryTextAndNothingElse) {
   char buffer[1024];
   std::set<UINT> listed;
   for (const StringSpec& s : kStrings) {

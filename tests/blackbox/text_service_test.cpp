@@ -2,7 +2,12 @@
 // buffer, and no growth of handles or memory over many calls.
 #include <string.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "profile.h"
+#include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
 #include "tools/reader/process_counts.h"
@@ -11,20 +16,26 @@ namespace {
 
 struct Served {
   int32_t id;
-  const char* table_text;  // the string table's text
-  const char* value;       // the language file's entry for the text, as written there
-  const char* entry_text;  // what that entry gives
+  std::string table_text;  // the string table's text
+  std::string value;       // the language file's entry for the text, as written there
+  std::string entry_text;  // what that entry gives
 };
 
-const Served kServed[] = {
-    {kTextTitle, CONVERTER_TITLE, "Title", "Title"},
-    {kTextDescription, CONVERTER_DESCRIPTION_TEXT, "Line one\\r\\nLine two",
-     "Line one\r\nLine two"},
-    {kTextFileType, CONVERTER_FILE_TYPE, "Format", "Format"},
-    {kMenuId, CONVERTER_MENU, "Menu", "Menu"},
-    {kAboutCommandId, CONVERTER_ABOUT_COMMAND, "About", "About"},
-    {kGoToCommandId, CONVERTER_GOTO_COMMAND, "Go to", "Go to"},
-};
+// The profile's texts, and each command's caption, the string that its number names.
+std::vector<Served> ServedTexts(HMODULE module) {
+  std::vector<Served> served = {
+      {kTextTitle, CONVERTER_TITLE, "Title", "Title"},
+      {kTextDescription, CONVERTER_DESCRIPTION_TEXT, "Line one\\r\\nLine two",
+       "Line one\r\nLine two"},
+      {kTextFileType, CONVERTER_FILE_TYPE, "Format", "Format"},
+      {kMenuId, CONVERTER_MENU, "Menu", "Menu"},
+  };
+  for (int32_t command : CommandNumbers()) {
+    const std::string entry = "Command " + std::to_string(command);
+    served.push_back({command, StringTableText(module, command + kTextIdOffset), entry, entry});
+  }
+  return served;
+}
 
 // A language file's line for text number `id`, without its line end.
 std::string Entry(int32_t id, const std::string& value) {
@@ -35,8 +46,9 @@ class TextServiceTest : public PluginTest {
  protected:
   void SetUp() override {
     PluginTest::SetUp();
+    served = ServedTexts(reader.module());
     std::string file = LanguageHeader("Russian");
-    for (const Served& s : kServed) file += Entry(s.id, s.value) + "\r\n";
+    for (const Served& s : served) file += Entry(s.id, s.value) + "\r\n";
     ASSERT_TRUE(dir.WriteFile("ru.lng", file));
     reader.language_dir = dir.path();
     reader.language_name = "Russian";
@@ -60,11 +72,14 @@ class TextServiceTest : public PluginTest {
   }
 
   TempLanguageDir dir;
+  std::vector<Served> served;
 };
 
 TEST_F(TextServiceTest, OtherNumbersAreNotServed) {
   // Next to the served numbers, and their text identifiers.
-  for (int32_t id : {0, kTextFileType + 1, kMenuId - 1, kGoToCommandId + 1, -1,
+  const std::vector<int32_t> commands = CommandNumbers();
+  const int32_t past_the_commands = *std::max_element(commands.begin(), commands.end()) + 1;
+  for (int32_t id : {0, kTextFileType + 1, kMenuId - 1, past_the_commands, -1,
                      kTextTitle + kTextIdOffset, kMenuId + kTextIdOffset, INT32_MIN}) {
     for (int32_t use : {0, 1}) {
       int32_t stored = -1;
@@ -76,21 +91,21 @@ TEST_F(TextServiceTest, OtherNumbersAreNotServed) {
 
 TEST_F(TextServiceTest, SwitchOffGivesStringTableTexts) {
   // The description is two lines: the description itself, then CR LF and the copyright line.
-  for (const Served& s : kServed) EXPECT_EQ(Text(0, s.id), s.table_text) << "id " << s.id;
+  for (const Served& s : served) EXPECT_EQ(Text(0, s.id), s.table_text) << "id " << s.id;
 }
 
 TEST_F(TextServiceTest, SwitchOnGivesTheMatchingFilesEntries) {
-  for (const Served& s : kServed) EXPECT_EQ(Text(1, s.id), s.entry_text) << "id " << s.id;
+  for (const Served& s : served) EXPECT_EQ(Text(1, s.id), s.entry_text) << "id " << s.id;
   // Any non-zero value switches language files on.
   EXPECT_EQ(Text(-7, kMenuId), "Menu");
 }
 
 TEST_F(TextServiceTest, MissingOrEmptyEntriesFallBack) {
   ASSERT_TRUE(dir.WriteFile("ru.lng", LanguageHeader("Russian") + Entry(kTextFileType, "") +
-                                          "\r\n" + Entry(kAboutCommandId, "About") + "\r\n"));
+                                          "\r\n" + Entry(kTextTitle, "Title") + "\r\n"));
   EXPECT_EQ(Text(1, kTextFileType), CONVERTER_FILE_TYPE) << "empty entry";
   EXPECT_EQ(Text(1, kMenuId), CONVERTER_MENU) << "no entry";
-  EXPECT_EQ(Text(1, kAboutCommandId), "About");
+  EXPECT_EQ(Text(1, kTextTitle), "Title");
 }
 
 TEST_F(TextServiceTest, TextsAreCutToTheBuffer) {
@@ -121,11 +136,12 @@ TEST_F(TextServiceTest, ManyCallsGrowNeitherHandlesNorMemory) {
   } sources[] = {{1, "Russian"}, {1, "Partial"}, {1, "Klingon"}, {0, "Russian"}};
   auto calls = [&](int count) {
     for (int i = 0; i < count; ++i) {
-      const auto& source = sources[i / 6 % 4];
+      const auto& source = sources[i / served.size() % 4];
       reader.language_name = source.language_name;
       reader.FillReaderHalf();
       char out[64];
-      descriptor().get_text(source.use_language_file, 0, kServed[i % 6].id, out, sizeof out);
+      descriptor().get_text(source.use_language_file, 0, served[i % served.size()].id, out,
+                            sizeof out);
     }
   };
   calls(50);

@@ -11,6 +11,7 @@
 
 #include "profile.h"
 #include "res/resource.h"
+#include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/plugin_fixture.h"
 
 namespace {
@@ -86,11 +87,12 @@ TEST(Translations, CarryTheProfilesIdentityLine) {
   }
 }
 
+// Every entry is one that the plug-in asks for, once and not empty. The template's files carry
+// every text of its tables; a converter's new options and commands may still wait for their
+// translations (lng-check lists what is missing).
 TEST(Translations, AreCompleteLanguageFiles) {
-  std::set<int> wanted;
-  for (int id = IDS_PLUGIN_TITLE; id <= IDS_FILE_TYPE; ++id) wanted.insert(id);
-  for (int id = IDS_OPTIONS_EDIT_LABEL; id <= IDS_CANCEL; ++id) wanted.insert(id);
-  for (int id = IDS_MENU; id <= IDS_GOTO_END; ++id) wanted.insert(id);
+  const std::set<int> wanted = AskedTextIds();
+  const bool every_text = TablesAreTheTemplates();
 
   for (const ShippedFile& f : ShippedFiles()) {
     SCOPED_TRACE(f.name);
@@ -106,20 +108,41 @@ TEST(Translations, AreCompleteLanguageFiles) {
       size_t equals = line.find('=');
       ASSERT_NE(equals, std::string::npos) << line;
       int id = atoi(line.substr(0, equals).c_str());
-      EXPECT_TRUE(wanted.count(id)) << line;
+      EXPECT_TRUE(wanted.count(id)) << line << ": the plug-in never asks for it";
       EXPECT_TRUE(found.insert(id).second) << "twice: " << id;
       EXPECT_GT(line.size(), equals + 1) << "empty entry " << id;
       if (id == IDS_PLUGIN_DESCRIPTION) {
         EXPECT_NE(line.find("\\r\\n"), std::string::npos) << "the description has two lines";
       }
     }
-    EXPECT_EQ(found, wanted);
+    if (every_text) {
+      EXPECT_EQ(found, wanted);
+    }
+  }
+}
+
+// Each entry records the English text it translates, in a comment line above it, so that
+// lng-check can tell a translation whose English text has changed since.
+TEST(Translations, RecordTheEnglishTheyTranslate) {
+  for (const ShippedFile& f : ShippedFiles()) {
+    SCOPED_TRACE(f.name);
+    bool ends_well = false;
+    std::vector<std::string> lines = Lines(f.bytes, &ends_well);
+    for (size_t i = 2; i < lines.size(); ++i) {
+      if (lines[i].empty() || lines[i][0] == ';') continue;
+      bool recorded = false;
+      for (size_t above = i - 1; above >= 2 && !lines[above].empty() && lines[above][0] == ';';
+           --above) {
+        recorded = recorded || lines[above].compare(0, 11, "; English: ") == 0;
+      }
+      EXPECT_TRUE(recorded) << lines[i];
+    }
   }
 }
 
 TEST_F(PluginTest, TranslationsAreTakenForTheirLanguages) {
-  const int32_t served[] = {kTextTitle, kTextDescription, kTextFileType,
-                            kMenuId,    kAboutCommandId,  kGoToCommandId};
+  std::vector<int32_t> served = {kTextTitle, kTextDescription, kTextFileType, kMenuId};
+  for (int32_t command : CommandNumbers()) served.push_back(command);
   for (const ShippedFile& f : ShippedFiles()) {
     bool ends_well = false;
     std::vector<std::string> lines = Lines(f.bytes, &ends_well);
@@ -130,8 +153,10 @@ TEST_F(PluginTest, TranslationsAreTakenForTheirLanguages) {
     for (int32_t id : served) {
       char translated[1024];
       int32_t stored = descriptor().get_text(1, 0, id, translated, sizeof translated);
-      EXPECT_EQ(std::string(translated, static_cast<size_t>(stored)),
-                EntryText(lines, id + kTextIdOffset))
+      // A text that the file does not translate yet stays in English.
+      std::string expected = EntryText(lines, id + kTextIdOffset);
+      if (expected.empty()) expected = StringTableText(reader.module(), id + kTextIdOffset);
+      EXPECT_EQ(std::string(translated, static_cast<size_t>(stored)), expected)
           << f.name << " id " << id;
     }
   }

@@ -35,8 +35,12 @@
 extern "C" __declspec(dllimport) int WINAPI MissingDependencyFunction();
 #endif
 
+// Two commands, with the template's numbers, each showing nothing.
+static const int32_t kCommandNumbers[] = {51, 52};
+static const int32_t kCommandCount = 2;
+
 static PluginDescriptor descriptor;
-static PluginCommand commands[2];
+static PluginCommand commands[kCommandCount];
 static char option_values[kOptionValuesSize];
 static const char option_names[] = "E\0RB\0CHB\0COMBS\0";
 static volatile int spinning = 1;
@@ -77,7 +81,7 @@ static int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t 
   CreateEventA(NULL, FALSE, FALSE, NULL);
 #endif
   if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId &&
-      id != kAboutCommandId && id != kGoToCommandId) {
+      id != kCommandNumbers[0] && id != kCommandNumbers[1]) {
     return 0;
   }
   lstrcpynA(out, "Broken", max);
@@ -206,8 +210,8 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   d.menu_id = kMenuId;
   d.command_count = kCommandCount;
   d.commands = commands;
-  commands[0].command_id = kAboutCommandId;
-  commands[1].command_id = kGoToCommandId;
+  commands[0].command_id = kCommandNumbers[0];
+  commands[1].command_id = kCommandNumbers[1];
   const bool null_slots = BROKEN_FAULT == FAULT_NULL_SLOTS;
   d.get_text = null_slots ? NULL : GetText;
   d.show_options = null_slots ? NULL : ShowNothing;

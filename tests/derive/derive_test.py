@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Derives a converter from this tree with ./make.sh new, builds its DLL, and checks it with this
 tree's workbench: the new name and mask in the descriptor, the new signature claimed and this
-tree's refused, `check` passing on the derived samples, and nothing of this tree's format left in
-the DLL's bytes. The new project speaks of itself: its README, its pictures and its release zip
-carry its own names. Then a second format (second_rule/ beside this file: a text half as long as
-its body, the plain rule only) takes the place of a derived project's format folder, and with no
-other file edited the derived project's whole test command passes and `check` passes on its DLL.
+tree's refused, `check` passing on the derived samples, nothing of this tree's format left in
+the DLL's bytes, and translations that know their source: current after the derivation, stale
+after a rename by hand in the profile, and marked for the translator by ./make.sh golden. The new
+project speaks of itself: its README, its pictures and its release zip carry its own names. Then a
+second format (second_rule/ beside this file: a text half as long as its body, the plain rule
+only) takes the place of a derived project's format folder, and with no other file edited the
+derived project's whole test command passes and `check` passes on its DLL.
 
     derive_test.py ROOT WINE_SH PREFIX WORKBENCH TOOLCHAIN_FILE
 """
@@ -102,7 +104,18 @@ class Derivation(unittest.TestCase):
             done = run(step)
             if done.returncode != 0:
                 raise AssertionError(" ".join(step) + " failed:\n" + done.stdout + done.stderr)
+        cls.build = build
         cls.dll = os.path.join(build, "bin", NAME + ".dll")
+
+    @classmethod
+    def rebuild(cls):
+        done = run(["cmake", "--build", cls.build, "--target", "plugin", "shipped_files", "-j", "4"])
+        if done.returncode != 0:
+            raise AssertionError("rebuild failed:\n" + done.stdout + done.stderr)
+
+    def lng_check(self):
+        languages = os.path.join(os.path.dirname(self.dll), "languages")
+        return workbench("lng-check", self.dll, languages).stdout
 
     @classmethod
     def tearDownClass(cls):
@@ -140,6 +153,41 @@ class Derivation(unittest.TestCase):
                 # Resource texts are stored in UTF-16.
                 for form in (word, word.decode().encode("utf-16-le")):
                     self.assertNotIn(form, data, f"{word.decode()} from {key}")
+
+    def test_shipped_translations_record_the_derived_texts(self):
+        report = self.lng_check()
+        self.assertNotIn("stale", report)
+        self.assertRegex(report, r"\n2 files checked: 0 errors, ")
+        # Texts that the template's translations do not have yet stay in English; nothing else.
+        for warning in re.findall(r": warning: .*", report):
+            self.assertRegex(warning, r"^: warning: no entry for \d+ ", report)
+
+    # Named to run last: it renames the derived converter's menu in its profile.
+    def test_zz_a_rename_by_hand_makes_the_translations_stale_until_golden_marks_them(self):
+        profile = os.path.join(self.project, "converter.cmake")
+        with open(profile, encoding="utf-8") as f:
+            text = f.read()
+        menu = new_converter.read_profile(profile)["CONVERTER_MENU"]
+        renamed = "Renamed menu of " + NAME
+        with open(profile, "w", encoding="utf-8") as f:
+            f.write(text.replace(f'set(CONVERTER_MENU "{menu}")', f'set(CONVERTER_MENU "{renamed}")'))
+        self.rebuild()
+        report = self.lng_check()
+        stale = (f'warning: stale: the entry for 1060 translates "{menu}", but the plug-in\'s '
+                 f'English text is now "{renamed}"')
+        self.assertEqual(report.count(stale), 2, report)
+        self.assertEqual(report.count("stale"), 2, report)
+
+        golden = run([os.path.join(self.project, "make.sh"), "golden"])
+        self.assertEqual(golden.returncode, 0, golden.stdout + golden.stderr)
+        self.rebuild()
+        report = self.lng_check()
+        self.assertNotIn("stale", report)
+        for name in ("german.lng", "russian.lng"):
+            with open(os.path.join(self.project, "languages", name), "rb") as f:
+                shipped = f.read().decode("latin-1")
+            self.assertIn("; TRANSLATE: the English text of the new converter\r\n"
+                          f"; English: {renamed}\r\n1060={renamed}\r\n", shipped)
 
 
     def read(self, *path):

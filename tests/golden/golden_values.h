@@ -1,6 +1,8 @@
 // The exact bytes that this converter shows the reader, pinned: its name, mask, signature, texts
-// and version. In the template they are those that mtffconv.dll has always had; `./make.sh new`
-// rewrites the definitions, one a line, from a derived converter's profile. Only
+// and version, its option names, the stored form of its defaults and its command numbers. In the
+// template they are those that mtffconv.dll has always had; `./make.sh new` and `./make.sh golden`
+// rewrite the definitions, one a line, from a converter's profile, option table and command
+// table. Only
 // tests/blackbox/golden_test.cpp compares with them; every other test follows the profile.
 #ifndef TESTS_GOLDEN_GOLDEN_VALUES_H
 #define TESTS_GOLDEN_GOLDEN_VALUES_H
@@ -24,6 +26,9 @@ const char kGoldenFileDescription[] = "Tarnivel test plugin";
 const char kGoldenComments[] = "https://tarnivel.example/";
 const char kGoldenVersionText[] = "1.3 Alpha";
 const uint16_t kGoldenVersion[4] = {1, 3, 0, 0};
+const char* const kGoldenOptionNames[] = {"E", "RB", "CHB", "COMBS"};
+const char* const kGoldenDefaultFields[] = {"", "2", "OFF", "0"};
+const int32_t kGoldenCommandIds[] = {51, 52};
 // clang-format on
 
 #endif

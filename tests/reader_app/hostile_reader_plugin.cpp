@@ -9,6 +9,11 @@
 #include "plugin/descriptor.h"
 #include "profile.h"
 
+// Two commands, with the template's numbers (a test plug-in has no command table of its own).
+static const int32_t kAboutCommandId = 51;
+static const int32_t kGoToCommandId = 52;
+static const int32_t kCommandCount = 2;
+
 static PluginDescriptor descriptor;
 static PluginCommand commands[2];
 static char option_values[kOptionValuesSize];

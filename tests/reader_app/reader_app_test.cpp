@@ -19,6 +19,7 @@
 #include "tools/reader/stand_in_reader.h"
 #include "tools/reader_app/reader_app_res.h"
 #include "tools/reader_app/reader_window.h"
+#include "ui/command_table.h"
 
 namespace {
 
@@ -328,9 +329,12 @@ class ReaderWindowTest : public ::testing::Test {
     ASSERT_FALSE(Command(item).opened);
     HMENU menu = TopMenu(language.entries.at(Plugin().menu_id + kTextIdOffset));
     EXPECT_NE(menu, static_cast<HMENU>(NULL)) << Joined(TopMenuCaptions());
+    // A command whose text the translation lacks keeps its English one.
     for (size_t i = 0; i < Plugin().command_ids.size(); ++i) {
+      const int32_t id = Plugin().command_ids[i];
+      auto entry = language.entries.find(id + kTextIdOffset);
       EXPECT_EQ(MenuText(menu, static_cast<UINT>(i)),
-                language.entries.at(Plugin().command_ids[i] + kTextIdOffset));
+                entry != language.entries.end() ? entry->second : Plugin().command_texts.at(id));
     }
     DialogRun about = Command(ItemOf(menu, language.entries.at(kAboutCommandId + kTextIdOffset)));
     EXPECT_TRUE(about.opened);

@@ -12,7 +12,6 @@
 
 #include "convert/format_examples.h"
 #include "profile.h"
-#include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/language_dir.h"
 #include "tools/reader/process_counts.h"
@@ -41,17 +40,12 @@ enum Source {
 class SoakTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Every text that the plug-in asks for, in its three ranges of identifiers.
-    const int ranges[][2] = {{IDS_PLUGIN_TITLE, IDS_FILE_TYPE},
-                             {IDS_OPTIONS_EDIT_LABEL, IDS_CANCEL},
-                             {IDS_MENU, IDS_GOTO_END}};
+    // Every text that the plug-in asks for.
     Entries all;
     Entries some;
-    for (const auto& range : ranges) {
-      for (int id = range[0]; id <= range[1]; ++id) {
-        all.push_back({id, SoakText(id)});
-        some.push_back({id, id % 2 == 1 ? SoakText(id) : ""});
-      }
+    for (int id : AskedTextIds()) {
+      all.push_back({id, SoakText(id)});
+      some.push_back({id, id % 2 == 1 ? SoakText(id) : ""});
     }
     ASSERT_TRUE(dir_.WriteFile("all.lng", LanguageFileText("Soakish", all)));
     ASSERT_TRUE(dir_.WriteFile("some.lng", LanguageFileText("Partish", some)));
@@ -97,22 +91,23 @@ class SoakTest : public testing::Test {
 };
 
 TEST_F(SoakTest, TextService) {
-  const int32_t numbers[] = {kTextTitle, kTextDescription, kTextFileType,
-                             kMenuId,    kAboutCommandId,  kGoToCommandId};
+  std::vector<int32_t> numbers = {kTextTitle, kTextDescription, kTextFileType, kMenuId};
+  for (int32_t command : CommandNumbers()) numbers.push_back(command);
+  const int count = static_cast<int>(numbers.size());
   // Worked out before the counts are taken: every number under every source.
-  std::string expected[kSourceCount][6];
+  std::vector<std::vector<std::string>> expected(kSourceCount);
   for (int source = 0; source < kSourceCount; ++source) {
-    for (int n = 0; n < 6; ++n) {
-      expected[source][n] = Expected(static_cast<Source>(source), numbers[n] + kTextIdOffset);
+    for (int n = 0; n < count; ++n) {
+      expected[source].push_back(Expected(static_cast<Source>(source), numbers[n] + kTextIdOffset));
     }
   }
   PluginDescriptor& d = *reader_.descriptor();
   Soak("get_text", 20000, [&](int i) {
-    Source source = static_cast<Source>(i / 6 % kSourceCount);
+    Source source = static_cast<Source>(i / count % kSourceCount);
     Use(source);
     char out[256];
-    int32_t length = d.get_text(reader_.use_language_file, 0, numbers[i % 6], out, sizeof out);
-    ASSERT_EQ(std::string(out, static_cast<size_t>(length)), expected[source][i % 6]);
+    int32_t length = d.get_text(reader_.use_language_file, 0, numbers[i % count], out, sizeof out);
+    ASSERT_EQ(std::string(out, static_cast<size_t>(length)), expected[source][i % count]);
   });
 }
 

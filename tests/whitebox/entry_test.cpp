@@ -95,24 +95,57 @@ TEST_F(ConverterState, TextPositionsFollowTheRecodedLength) {
   EXPECT_EQ(text_positions.text_middle, 5u);
 }
 
+// A state with every option away from its default: the text "x", the other radio button, the
+// other check state, the list's last item.
+OptionState StateAwayFromTheDefaults() {
+  OptionState s = {};
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    const OptionSpec& option = OptionOfField(field);
+    OptionValue& value = s.values[field - 1];
+    switch (option.kind) {
+      case OptionKind::kText:
+        value.text[0] = 'x';
+        break;
+      case OptionKind::kRadioPair:
+        value.number = 3 - option.default_value;
+        break;
+      case OptionKind::kCheckBox:
+        value.number = 1 - option.default_value;
+        break;
+      case OptionKind::kList:
+        value.number = option.item_count - 1 == option.default_value ? 0 : option.item_count - 1;
+        break;
+    }
+  }
+  return s;
+}
+
+void ExpectState(const OptionState& got, const OptionState& want) {
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    SCOPED_TRACE(OptionOfField(field).name);
+    EXPECT_STREQ(got.values[field - 1].text, want.values[field - 1].text);
+    EXPECT_EQ(got.values[field - 1].number, want.values[field - 1].number);
+  }
+}
+
 TEST_F(ConverterState, EveryConversionRefreshesTheOptionState) {
-  memcpy(OptionValues,
-         "x\0"
-         "1\0"
-         "ON\0"
-         "1\0",
-         10);
+  const OptionState away = StateAwayFromTheDefaults();
+  memset(OptionValues, 0, sizeof OptionValues);
+  StoreOptionText(away, OptionValues);
   memset(&option_state, 0, sizeof option_state);
   EXPECT_EQ(Convert(kForeign), kNotThisFormat);
-  EXPECT_STREQ(option_state.edit_text, "x");
-  EXPECT_EQ(option_state.radio_choice, 1);
-  EXPECT_EQ(option_state.check_state, 1);
-  EXPECT_EQ(option_state.combo_index, 1);
+  ExpectState(option_state, away);
 
   memset(OptionValues, 0, sizeof OptionValues);
   EXPECT_EQ(Convert(kExample.document), kConverted);
-  EXPECT_EQ(option_state.radio_choice, 2);
-  EXPECT_EQ(option_state.check_state, 0);
+  OptionState defaults;
+  ParseOptionText(OptionValues, &defaults);
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    if (OptionOfField(field).kind != OptionKind::kText) {
+      EXPECT_EQ(defaults.values[field - 1].number, OptionOfField(field).default_value);
+    }
+  }
+  ExpectState(option_state, defaults);
 }
 
 }  // namespace

@@ -3,21 +3,41 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <string>
+
 #include "options/options.h"
 
 namespace {
 
 TEST(LocaleCompare, OptionFieldsFollowLstrcmpA) {
   ASSERT_EQ(GetACP(), 1252u) << "run under the C locale";
+  // Each radio pair and check box away from its default, with a soft hyphen in its field.
+  std::string fields;
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    const OptionSpec& option = OptionOfField(field);
+    if (option.kind == OptionKind::kRadioPair) {
+      fields += option.default_value == 1 ? "2\xAD" : "1\xAD";
+    } else if (option.kind == OptionKind::kCheckBox) {
+      fields += option.default_value == 0 ? "O\xAD"
+                                            "N"
+                                          : "OF\xAD"
+                                            "F";
+    }
+    fields += '\0';
+  }
+  ASSERT_LE(fields.size(), sizeof OptionValues);
   memset(OptionValues, 0, sizeof OptionValues);
-  memcpy(OptionValues,
-         "\0"
-         "1\xAD\0"
-         "O\xADN\0",
-         8);
+  memcpy(OptionValues, fields.data(), fields.size());
   ParseOptionValues();
-  EXPECT_EQ(option_state.radio_choice, 1);
-  EXPECT_EQ(option_state.check_state, 1);
+  for (int32_t field = 1; field <= kOptionCount; ++field) {
+    const OptionSpec& option = OptionOfField(field);
+    SCOPED_TRACE(option.name);
+    if (option.kind == OptionKind::kRadioPair) {
+      EXPECT_EQ(option_state.values[field - 1].number, 3 - option.default_value);
+    } else if (option.kind == OptionKind::kCheckBox) {
+      EXPECT_EQ(option_state.values[field - 1].number, 1 - option.default_value);
+    }
+  }
   memset(OptionValues, 0, sizeof OptionValues);
 }
 

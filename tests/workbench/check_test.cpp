@@ -185,7 +185,7 @@ TEST(WorkbenchCheck, FailsTheChecksOfNullCallbacks) {
   for (const char* line : {"FAIL   probe", "the plug-in has no probe callback (its slot is null)",
                            "FAIL   convert", "the plug-in has no convert callback", "FAIL   texts",
                            "the plug-in has no get_text callback",
-                           "the plug-in has no callback for the About dialog"}) {
+                           "the plug-in has no callback for the dialog of command 51"}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
 }

@@ -2,41 +2,47 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <vector>
 
 #include "lang/language_header.h"
 #include "profile.h"
 #include "res/resource.h"
+#include "tests/blackbox/dialog_support.h"
 #include "tests/support/text_variants.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
 
 const std::string kIdentity = CONVERTER_IDENTITY_LINE;
-const int kIds[] = {IDS_PLUGIN_TITLE,
-                    IDS_PLUGIN_DESCRIPTION,
-                    IDS_FILE_TYPE,
-                    IDS_OPTIONS_EDIT_LABEL,
-                    IDS_OPTIONS_COMBO_LABEL,
-                    IDS_OPTIONS_RADIO_GROUP,
-                    IDS_OPTIONS_RADIO1,
-                    IDS_OPTIONS_RADIO2,
-                    IDS_OPTIONS_CHECK,
-                    IDS_OPTIONS_CAPTION,
-                    IDS_CANCEL,
-                    IDS_MENU,
-                    IDS_ABOUT_CAPTION,
-                    IDS_GOTO_CAPTION,
-                    IDS_GOTO_GROUP,
-                    IDS_GOTO_BEGIN,
-                    IDS_GOTO_MIDDLE,
-                    IDS_GOTO_END};
 
-// A complete, clean file: the identity line, "Testish", then one entry per line from line 3 on
-// (1011 on line 3, 1020 on line 6, 1060 on line 14, 1066 on line 20).
+// Every text the plug-in asks for, as its tables give them, in ascending order.
+const std::vector<int> kIds = [] {
+  std::set<int> asked = AskedTextIds();
+  return std::vector<int>(asked.begin(), asked.end());
+}();
+
+// A complete, clean file: the identity line, "Testish", then one entry per line from line 3 on,
+// in ascending order (for the template 1011 on line 3, 1020 on line 6, 1060 on line 14).
 std::string CleanFile() {
   std::string file = kIdentity + "\r\nTestish\r\n";
   for (int id : kIds) file += std::to_string(id) + "=T" + std::to_string(id) + "\r\n";
   return file;
+}
+
+// The line of the clean file that holds the entry for `id`; the line behind the last one for an
+// identifier it has not.
+int LineOf(int id) {
+  size_t at = 0;
+  while (at < kIds.size() && kIds[at] != id) ++at;
+  return static_cast<int>(at) + 3;
+}
+
+// The labels that lng-check measures in a clean file: every control text of every dialog.
+int LabelCount() {
+  int labels = 0;
+  for (const DialogUnderTest& kind : AllDialogs()) labels += static_cast<int>(kind.texts.size()) - 1;
+  return labels;
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -82,7 +88,7 @@ struct BadFile {
   const char* name;
   std::function<std::string()> bytes;
   std::vector<std::string> options;
-  int line;  // 0: about the file as a whole
+  std::function<int()> line;  // 0: about the file as a whole
   const char* severity;
   std::function<std::string()> message;
 };
@@ -95,37 +101,37 @@ const BadFile kBadFiles[] = {
     {"ByteOrderMark",
      [] { return "\xEF\xBB\xBF" + CleanFile(); },
      {},
-     1,
+     [] { return 1; },
      "error",
      Says("UTF-8 byte-order mark")},
     {"Utf16WithMark",
      [] { return "\xFF\xFE" + Utf16(CleanFile()); },
      {},
-     1,
+     [] { return 1; },
      "error",
      Says("the file is UTF-16 text (it begins with a UTF-16 byte-order mark)")},
     {"Utf16WithoutMark",
      [] { return Utf16(CleanFile()); },
      {},
-     1,
+     [] { return 1; },
      "error",
      Says("the file is UTF-16 text (every other byte is NUL)")},
     {"CrAlone",
      [] { return ReplaceAll(CleanFile(), "\r\n", "\r"); },
      {},
-     1,
+     [] { return 1; },
      "error",
      Says("the lines end with CR alone")},
     {"LfAlone",
      [] { return ReplaceAll(CleanFile(), "\r\n", "\n"); },
      {},
-     1,
+     [] { return 1; },
      "error",
      Says("lines end with LF alone")},
     {"IdentityCase",
      [] { return Replace(CleanFile(), kIdentity, IdentityInOtherCase()); },
      {},
-     1,
+     [] { return 1; },
      "error",
      [] {
        char changed = IdentityInOtherCase()[LastLetter()];
@@ -135,7 +141,7 @@ const BadFile kBadFiles[] = {
     {"IdentityTrailingSpace",
      [] { return Replace(CleanFile(), kIdentity + "\r\n", kIdentity + " \r\n"); },
      {},
-     1,
+     [] { return 1; },
      "error",
      [] {
        return "column " + std::to_string(kIdentity.size() + 1) +
@@ -144,7 +150,7 @@ const BadFile kBadFiles[] = {
     {"HeaderPastItsBytes",
      [] { return Replace(CleanFile(), "Testish\r\n", PaddedLanguage()); },
      {},
-     2,
+     [] { return 2; },
      "error",
      [] {
        return "does not end within the first 1,024 bytes (its CR LF is at byte " +
@@ -153,53 +159,58 @@ const BadFile kBadFiles[] = {
     {"NoLineEndAfterLanguage",
      [] { return std::string(kIdentity) + "\r\nTestish"; },
      {},
-     2,
+     [] { return 2; },
      "error",
      Says("the language line is not followed by CR LF")},
     {"NulByte",
      [] { return Replace(CleanFile(), "1060=", std::string(1, '\0') + "1060="); },
      {},
-     14,
+     [] { return LineOf(1060); },
      "warning",
      [] {
        return "a NUL byte (at byte " + std::to_string(CleanFile().find("1060=")) +
-              ") ends the text for the plug-in: 7 entries after it";
+              ") ends the text for the plug-in: " + std::to_string(LineOf(0) - LineOf(1060)) +
+              " entries after it";
      }},
     {"NulHidesAnEntry",
      [] { return Replace(CleanFile(), "1060=", std::string(1, '\0') + "1060="); },
      {},
-     0,
+     [] { return 0; },
      "warning",
-     Says("no entry for 1063 (Go-to dialog: the group box): it stays in English (its "
-          "entry on line 17 lies behind the NUL byte)")},
+     [] {
+       return "no entry for 1063 (dialog of command 52: the group box 1101 \"Goto position\"): it "
+              "stays in English (its entry on line " +
+              std::to_string(LineOf(1063)) + " lies behind the NUL byte)";
+     }},
     {"UnknownIdentifier",
      [] { return CleanFile() + "1099=x\r\n"; },
      {},
-     21,
+     [] { return LineOf(0); },
      "warning",
      Says("the plug-in never asks for 1099")},
     {"MissingEntry",
      [] { return Replace(CleanFile(), "1063=T1063\r\n", ""); },
      {},
-     0,
+     [] { return 0; },
      "warning",
-     Says("no entry for 1063 (Go-to dialog: the group box): it stays in English")},
+     Says("no entry for 1063 (dialog of command 52: the group box 1101 \"Goto position\"): it "
+          "stays in English")},
     {"Duplicate",
      [] { return Replace(CleanFile(), "1021=", "1020=Again\r\n1021="); },
      {},
-     7,
+     [] { return LineOf(1021); },
      "warning",
      Says("a second entry for 1020: the first, on line 6, wins")},
     {"EmptyEntry",
      [] { return Replace(CleanFile(), "1025=T1025", "1025="); },
      {},
-     11,
+     [] { return LineOf(1025); },
      "warning",
      Says("the entry for 1025 is empty: the built-in text is used")},
     {"TooLong",
      [] { return Replace(CleanFile(), "1026=T1026", "1026=" + std::string(1100, 'w')); },
      {},
-     12,
+     [] { return LineOf(1026); },
      "warning",
      Says("the text of 1026 has 1100 characters and is cut to 1023")},
     {"TooLongWithLineBreaks",
@@ -209,7 +220,7 @@ const BadFile kBadFiles[] = {
        return Replace(CleanFile(), "1026=T1026", "1026=" + breaks + std::string(100, 'w'));
      },
      {},
-     12,
+     [] { return LineOf(1026); },
      "warning",
      [] {
        return "the text of 1026 has " + std::to_string(300 * 4 + 100) +
@@ -218,39 +229,63 @@ const BadFile kBadFiles[] = {
     {"BlankBeforeEquals",
      [] { return Replace(CleanFile(), "1021=", "1021 ="); },
      {},
-     7,
+     [] { return LineOf(1021); },
      "warning",
      Says("looks like an entry for 1021 but the plug-in never finds it: no blank may stand")},
     {"LeadingZero",
      [] { return Replace(CleanFile(), "1021=", "01021="); },
      {},
-     7,
+     [] { return LineOf(1021); },
      "warning",
      Says("the identifier has a leading zero")},
     {"LfAloneInsideEntries",
      [] { return Replace(CleanFile(), "T1022\r\n", "T1022\n"); },
      {},
-     8,
+     [] { return LineOf(1022); },
      "warning",
      Says("this line ends with LF alone (no CR): the next line is not seen as an entry")},
     {"LanguageLineLikeAnEntry",
      [] { return Replace(CleanFile(), "Testish\r\n", "1011=Testish\r\n"); },
      {},
-     2,
+     [] { return 2; },
      "warning",
      Says("the language line begins like an entry: the plug-in takes it as the text of 1011")},
     {"LabelTooWide",
      [] { return Replace(CleanFile(), "1025=T1025", "1025=" + std::string(60, 'W')); },
      {},
-     11,
+     [] { return LineOf(1025); },
      "warning",
      Says("does not fit: it needs")},
+    {"StaleRecord",
+     [] { return Replace(CleanFile(), "1025=T1025", "; English: Example of a box\r\n1025=T1025"); },
+     {},
+     [] { return LineOf(1025) + 1; },
+     "warning",
+     Says("stale: the entry for 1025 translates \"Example of a box\", but the plug-in's English "
+          "text is now \"Example of CheckBox\"")},
+    {"StaleRecordAmongComments",
+     [] {
+       return Replace(CleanFile(), "1012=T1012",
+                      "; the description\r\n; English: Old\\r\\ntext\r\n; more\r\n1012=T1012");
+     },
+     {},
+     [] { return LineOf(1012) + 3; },
+     "warning",
+     Says("stale: the entry for 1012 translates \"Old\\\\r\\\\ntext\", but the plug-in's English "
+          "text is now")},
+    {"UnverifiedWhenAsked",
+     [] { return CleanFile() + "; a comment, which the plug-in passes over\r\n"; },
+     {"--unverified"},
+     [] { return LineOf(1011); },
+     "warning",
+     Says("the entry for 1011 records no English text")},
     {"LineBreakInAButton",
      [] { return Replace(CleanFile(), "1064=T1064", "1064=Go\\r\\nthere"); },
      {},
-     18,
+     [] { return LineOf(1064); },
      "warning",
-     Says("1064 has a line break, which the radio button 101 of the Go-to dialog cannot show")},
+     Says("1064 has a line break, which the radio button 101 of the dialog of command 52 cannot "
+          "show")},
 };
 
 class LanguageCheckTest : public testing::TestWithParam<BadFile> {};
@@ -266,7 +301,7 @@ TEST_P(LanguageCheckTest, ExplainsTheFault) {
   arguments.insert(arguments.end(), bad.options.begin(), bad.options.end());
   WorkbenchRun run = RunWorkbench(arguments);
   EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
-  std::string where = bad.line > 0 ? path + ":" + std::to_string(bad.line) : path;
+  std::string where = bad.line() > 0 ? path + ":" + std::to_string(bad.line()) : path;
   std::string expected = where + ": " + bad.severity + ": ";
   bool found = false;
   size_t begin = 0;
@@ -290,7 +325,9 @@ TEST(WorkbenchLanguageCheck, CleanFileHasNothingToSay) {
   WorkbenchRun run =
       RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), path, "--lang", "testish"});
   EXPECT_EQ(run.exit_code, 0u) << run.out;
-  EXPECT_NE(run.out.find(path + ": 13 labels measured in the dialogs' font"), std::string::npos)
+  EXPECT_NE(run.out.find(path + ": " + std::to_string(LabelCount()) +
+                         " labels measured in the dialogs' font"),
+            std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find(path + ": used for \"testish\""), std::string::npos) << run.out;
 }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "convert/format_examples.h"
+#include "options/option_table.h"
 #include "plugin/descriptor.h"
 #include "profile.h"
+#include "tests/blackbox/dialog_support.h"
 #include "tests/workbench/workbench_runner.h"
+#include "ui/command_table.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ TEST(WorkbenchVerbs, InfoDecodesTheDescriptor) {
         std::string("name          \"") + CONVERTER_DESCRIPTOR_NAME + "\"",
         std::string(
             "fixed_8 10 fixed_16 1 fixed_28 -2 fixed_36 0 fixed_40 -1 fixed_44 0 fixed_52 1"),
-        std::string("options       4\n  E "), std::string("COMBS"),
+        "options       " + std::to_string(kOptionCount) + "\n  E ", std::string("COMBS"),
         std::string("file mask     \"") + CONVERTER_FILE_MASK + "\"",
         "menu          " + std::to_string(kMenuId) + " \"" + CONVERTER_MENU + "\"",
         "command " + std::to_string(kAboutCommandId) + "    \"" + CONVERTER_ABOUT_COMMAND + "\"",
@@ -155,8 +158,8 @@ TEST(WorkbenchVerbs, TemplateIsCompleteAndClean) {
   for (const std::string& entry :
        {std::string("\r\n1011=") + CONVERTER_TITLE + "\r\n",
         std::string("\r\n1012=") + CONVERTER_DESCRIPTION + "\\r\\n",
-        std::string("\r\n1021=Example of ComboBox:\r\n"), std::string("\r\n1027=Cancel\r\n"),
-        std::string("\r\n1066=Go to text end\r\n")}) {
+        std::string("\r\n; English: Example of ComboBox:\r\n1021=Example of ComboBox:\r\n"),
+        std::string("\r\n1027=Cancel\r\n"), std::string("\r\n1066=Go to text end\r\n")}) {
     EXPECT_TRUE(Has(text, entry)) << entry;
   }
   int entries = 0;
@@ -166,7 +169,7 @@ TEST(WorkbenchVerbs, TemplateIsCompleteAndClean) {
     }
     if (text.compare(i, 3, "\n10") == 0) ++entries;
   }
-  EXPECT_EQ(entries, 18);  // 1011-1013, 1020-1027, 1060-1066
+  EXPECT_EQ(entries, static_cast<int>(AskedTextIds().size()));
 
   WorkbenchRun check = RunWorkbench({"lng-check", Plugin(), file, "--lang", "Newish"});
   EXPECT_EQ(check.exit_code, 0u) << check.out;
@@ -213,7 +216,7 @@ const Hostile kHostile[] = {
      {"about", "--press", "ok"},
      "",
      3,
-     "the plug-in ended the process (exit code 0) in the About command's handler"},
+     "the plug-in ended the process (exit code 0) in the handler of command 51"},
     {"StrayDescriptor", "stray_address", {"info"}, "", 1, "returned 0x00001234, " + kNotWritable},
     {"ReadOnlyDescriptor", "read_only", {"info"}, "", 1, kNotWritable},
     {"DescriptorAtTheEndOfItsMemory", "page_end", {"probe", "@doc"}, kDocument, 1, kNotWritable},
@@ -322,11 +325,20 @@ INSTANTIATE_TEST_SUITE_P(Workbench, HostilePluginTest, testing::ValuesIn(kHostil
 
 // The shipped translations pass, whichever language is asked for: a file for another language
 // is a note, not an error.
+// The shipped files pass; a converter's texts that are not the template's may wait for their
+// translations, and nothing else may be found.
 TEST(WorkbenchVerbs, ShippedLanguagesPassForEveryLanguage) {
   for (const char* language : {"Russian", "German"}) {
     WorkbenchRun run =
         RunWorkbench({"lng-check", Plugin(), BesideTests("languages"), "--lang", language});
-    EXPECT_EQ(run.exit_code, 0u) << language << "\n" << run.out;
+    if (TablesAreTheTemplates()) {
+      EXPECT_EQ(run.exit_code, 0u) << language << "\n" << run.out;
+    }
+    EXPECT_TRUE(Has(run.out, " 0 errors, ")) << run.out;
+    for (size_t at = run.out.find(": warning: "); at != std::string::npos;
+         at = run.out.find(": warning: ", at + 1)) {
+      EXPECT_EQ(run.out.compare(at, 25, ": warning: no entry for 1"), 0) << run.out.substr(at, 80);
+    }
     EXPECT_TRUE(Has(run.out, std::string(": used for \"") + language + "\"")) << run.out;
     EXPECT_TRUE(Has(run.out, std::string("note: the file serves "))) << run.out;
     EXPECT_TRUE(Has(run.out, std::string(", not \"") + language + "\"")) << run.out;

@@ -12,17 +12,19 @@
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
+#include "tools/workbench/plugin_resources.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
 
 const char kLanguageDirPrefix[] = "workbench-";
 
-// A language file in which every text carries the check's mark, so a check can tell the file's
-// texts from the built-in ones.
+// A language file in which every text of the string table carries the check's mark, so a check
+// can tell the file's texts from the built-in ones.
 std::string MarkedLanguageFile(HMODULE module, const std::string& identity) {
   int texts = 0;
-  std::istringstream lines(LanguageTemplate(module, identity, kCheckLanguage, &texts));
+  std::istringstream lines(
+      LanguageTemplate(module, identity, kCheckLanguage, StringTableIds(module), &texts));
   std::string line, file;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -3,6 +3,8 @@
 // page; and the language directory missing altogether.
 #include <string.h>
 
+#include <algorithm>
+
 #include "lang/text_lookup.h"
 #include "tools/shared/files.h"
 #include "tools/shared/plugin_calls.h"
@@ -51,7 +53,7 @@ void Request(CheckContext* c, const std::string& language_text, int32_t use_file
             std::to_string(nul - out) + " characters");
   } else {
     std::string expected =
-        ExpectedText(c, language_text, use_file != 0, TextIdOfNumber(number), max);
+        ExpectedText(c, language_text, use_file != 0, TextIdOfNumber(c->descriptor(), number), max);
     if (expected != out) {
       c->Note(label + ": gives " + Shown(out) + ", expected " + Shown(expected));
     }
@@ -61,21 +63,14 @@ void Request(CheckContext* c, const std::string& language_text, int32_t use_file
 
 int32_t RandomNumber(CheckContext* c) {
   // The numbers served, their neighbours, and the identifier of the title, which is no number.
-  static const int32_t kNumbers[] = {kTextTitle,
-                                     kTextDescription,
-                                     kTextFileType,
-                                     kMenuId,
-                                     kAboutCommandId,
-                                     kGoToCommandId,
-                                     kTextTitle - 1,
-                                     kTextFileType + 1,
-                                     kMenuId - 1,
-                                     kGoToCommandId + 1,
-                                     -1,
-                                     kTextIdOffset + kTextTitle,
-                                     0x7FFFFFFF};
+  std::vector<int32_t> numbers = ServedTextNumbers(c->descriptor());
+  const int32_t past_them = *std::max_element(numbers.begin(), numbers.end()) + 1;
+  for (int32_t other : {kTextTitle - 1, kTextFileType + 1, kMenuId - 1, past_them, -1,
+                        kTextIdOffset + kTextTitle, 0x7FFFFFFF}) {
+    numbers.push_back(other);
+  }
   if (c->Random(4) == 0) return static_cast<int32_t>((*c->random)());
-  return kNumbers[c->Random(sizeof(kNumbers) / sizeof(kNumbers[0]))];
+  return numbers[c->Random(static_cast<uint32_t>(numbers.size()))];
 }
 
 }  // namespace
@@ -129,14 +124,11 @@ void CheckMissingLanguage(CheckContext* c) {
       c->reader->language_dir = round == 1 ? "Z:\\no\\such\\directory" : std::string(400, 'd');
       c->reader->FillReaderHalf();
     }
-    for (int32_t number :
-         {kTextTitle, kTextDescription, kTextFileType, kMenuId, kAboutCommandId, kGoToCommandId}) {
-      Request(c, "", 1, number, kTextBufferSize);
-    }
-    for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
+    for (int32_t number : ServedTextNumbers(d)) Request(c, "", 1, number, kTextBufferSize);
+    for (DialogKind dialog : PluginDialogs(d)) {
       DialogRun run = RunPluginDialog(c->reader, dialog, DialogPress::kEscapeCommand);
       if (!run.opened || run.timed_out) {
-        c->Note(std::string("the ") + DialogName(dialog) + " did not open and close (round " +
+        c->Note("the " + DialogName(dialog) + " did not open and close (round " +
                 std::to_string(round) + ")");
       }
     }

@@ -9,7 +9,8 @@
 
 ShowDialogCallback DialogCallback(const PluginDescriptor& d, DialogKind dialog) {
   if (dialog == kOptionsDialog) return d.show_options;
-  return CommandHandler(d, dialog == kAboutDialog ? kAboutCommandId : kGoToCommandId);
+  // Any other dialog is a command's, and its kind is the command's number.
+  return CommandHandler(d, dialog);
 }
 
 DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress press,
@@ -19,18 +20,35 @@ DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress 
   DialogScript script;
   script.press = press;
   script.action = action;
-  const char* callback = dialog == kOptionsDialog ? "show_options"
-                         : dialog == kAboutDialog ? "the About command's handler"
-                                                  : "the Go-to command's handler";
-  InCallback in(callback);
+  const std::string callback = dialog == kOptionsDialog
+                                   ? "show_options"
+                                   : "the handler of command " + std::to_string(dialog);
+  InCallback in(callback.c_str());
   return RunDialog([show](HWND owner) { return show(owner); }, script);
 }
 
-bool GoToPosition(StandInReader* reader, GoToChoice choice, uint32_t* position) {
-  DialogRun run = RunPluginDialog(reader, kGoToDialog, DialogPress::kOkButton,
-                                  [choice](HWND dialog) { ClickButton(dialog, choice); });
-  *position = reader->descriptor()->goto_position;
-  return run.opened && !run.timed_out && run.result == kGoToChosen;
+static bool IsRadioButton(const ControlSnapshot& c) {
+  DWORD type = c.style & BS_TYPEMASK;
+  return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+std::vector<uint32_t> GoToPositions(StandInReader* reader) {
+  std::vector<uint32_t> positions;
+  for (DialogKind dialog : PluginDialogs(*reader->descriptor())) {
+    if (dialog == kOptionsDialog) continue;
+    DialogRun run = RunPluginDialog(reader, dialog, DialogPress::kOkButton);
+    if (!run.opened || run.timed_out || run.result != kGoToChosen) continue;
+    for (const ControlSnapshot& c : run.shown.controls) {
+      if (!IsRadioButton(c)) continue;
+      const int id = c.id;
+      DialogRun chosen = RunPluginDialog(reader, dialog, DialogPress::kOkButton,
+                                         [id](HWND window) { ClickButton(window, id); });
+      if (!chosen.opened || chosen.timed_out || chosen.result != kGoToChosen) return {};
+      positions.push_back(reader->descriptor()->goto_position);
+    }
+    return positions;
+  }
+  return positions;
 }
 
 std::vector<std::string> OptionFields(const PluginDescriptor& d) {

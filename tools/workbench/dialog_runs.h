@@ -1,5 +1,5 @@
-// The plug-in's three dialogs run headless through the dialog driver: which callback opens each,
-// how the Go-to dialog tells the text positions, and how a run is printed.
+// The plug-in's dialogs run headless through the dialog driver: which callback opens each, how a
+// Go-to command tells the text positions, and how a run is printed.
 #ifndef TOOLS_WORKBENCH_DIALOG_RUNS_H
 #define TOOLS_WORKBENCH_DIALOG_RUNS_H
 
@@ -11,13 +11,6 @@
 #include "tools/reader/stand_in_reader.h"
 #include "tools/workbench/text_ids.h"
 
-// The radio buttons of the Go-to dialog.
-enum GoToChoice {
-  kGoToBegin = IDC_GOTO_BEGIN,
-  kGoToMiddle = IDC_GOTO_MIDDLE,
-  kGoToEnd = IDC_GOTO_END
-};
-
 // The callback that opens `dialog`: show_options, or the handler of its command. Null when the
 // plug-in has none.
 ShowDialogCallback DialogCallback(const PluginDescriptor& d, DialogKind dialog);
@@ -27,9 +20,10 @@ ShowDialogCallback DialogCallback(const PluginDescriptor& d, DialogKind dialog);
 DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress press,
                           const std::function<void(HWND)>& action = nullptr);
 
-// The reading position that the Go-to dialog writes when `choice` is confirmed. False when the
-// dialog did not open, did not end by OK with kGoToChosen, or the safety timer ended it.
-bool GoToPosition(StandInReader* reader, GoToChoice choice, uint32_t* position);
+// The reading positions that a Go-to command offers: the first command whose dialog, confirmed
+// with OK, gives kGoToChosen; each of its radio buttons chosen in turn, in the dialog's order,
+// with the position it writes into goto_position. Empty when no command does.
+std::vector<uint32_t> GoToPositions(StandInReader* reader);
 
 // The fields of option_values, one per name of option_names.
 std::vector<std::string> OptionFields(const PluginDescriptor& d);

@@ -74,7 +74,7 @@ std::vector<Finding> MeasureLabels(StandInReader* reader, const LanguageFileRepo
                                    int* measured) {
   std::vector<Finding> findings;
   *measured = 0;
-  for (DialogKind dialog : {kOptionsDialog, kAboutDialog, kGoToDialog}) {
+  for (DialogKind dialog : PluginDialogs(*reader->descriptor())) {
     auto measure = [&](HWND window) {
       for (const UsedEntry& entry : report.entries) {
         for (const TextUse& use : TextUses()) {

@@ -4,9 +4,11 @@
 #ifndef TOOLS_WORKBENCH_LANGUAGE_TEMPLATE_H
 #define TOOLS_WORKBENCH_LANGUAGE_TEMPLATE_H
 
+#include <stdint.h>
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/workbench/arguments.h"
 
@@ -18,9 +20,11 @@ std::string PluginIdentity(HMODULE module);
 // table, which reads the same. False, with the reason printed, when there is neither.
 bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* identity);
 
-// The built-in texts come from `module`'s string table; `language` becomes the second line.
-// `texts_found` counts the identifiers that have a built-in text.
+// An entry for each of `ids`, with its built-in text from `module`'s string table, after a
+// comment for each use that TextUses() knows; `language` becomes the second line. `texts_found`
+// counts the identifiers that have a built-in text.
 std::string LanguageTemplate(HMODULE module, const std::string& identity,
-                             const std::string& language, int* texts_found);
+                             const std::string& language, const std::vector<int32_t>& ids,
+                             int* texts_found);
 
 #endif

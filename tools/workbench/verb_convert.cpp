@@ -37,10 +37,13 @@ int RunProbe(const Arguments& arguments) {
   return result == kProbeDeclined || result == kProbeClaimed ? kExitOk : kExitFindings;
 }
 
-// The positions that the Go-to command would go to: the end, and the middle.
+// The positions that the Go-to command would go to: the end (its last choice), and the middle
+// (the one before, when it offers three).
 static void ShowPositions(StandInReader* reader) {
-  uint32_t end = 0, middle = 0;
-  if (GoToPosition(reader, kGoToEnd, &end) && GoToPosition(reader, kGoToMiddle, &middle)) {
+  std::vector<uint32_t> positions = GoToPositions(reader);
+  if (positions.size() >= 2) {
+    const uint32_t end = positions.back();
+    const uint32_t middle = positions[positions.size() - 2];
     printf("text_end      %lu (the Go-to dialog's \"end\")\n", static_cast<unsigned long>(end));
     printf("text_middle   %lu (the Go-to dialog's \"middle\")\n",
            static_cast<unsigned long>(middle));

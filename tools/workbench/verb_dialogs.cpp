@@ -9,10 +9,13 @@
 #include "tools/workbench/run_record.h"
 #include "tools/workbench/verbs.h"
 
-static DialogKind KindOfVerb(const char* verb) {
+// options opens the Options dialog; about and goto the first and the second command of the
+// plug-in's table, which are About and Go-to in the template (kNoDialog when there is none).
+static DialogKind KindOfVerb(const char* verb, const PluginDescriptor& d) {
   if (strcmp(verb, "options") == 0) return kOptionsDialog;
-  if (strcmp(verb, "about") == 0) return kAboutDialog;
-  return kGoToDialog;
+  std::vector<DialogKind> dialogs = PluginDialogs(d);
+  size_t place = strcmp(verb, "about") == 0 ? 1 : 2;
+  return place < dialogs.size() ? dialogs[place] : kNoDialog;
 }
 
 static void PrintOptionFields(const char* label, const std::vector<std::string>& fields) {
@@ -44,7 +47,7 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
     printf("dialog        did not open (result %d)\n", run.result);
     return kExitFindings;
   }
-  printf("dialog        %s\n", DialogName(kind));
+  printf("dialog        %s\n", DialogName(kind).c_str());
   PrintSnapshot(run.shown);
   printf("focus         %d (the control the dialog gave the focus to)\n", run.initial_focus_id);
   printf("pressed       %s\n", ok           ? "OK"
@@ -61,7 +64,7 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
     PrintOptionFields("options was", fields_before);
     PrintOptionFields("options now", OptionFields(d));
   }
-  if (kind == kGoToDialog) {
+  if (kind != kOptionsDialog) {
     printf("goto_position %lu -> %lu\n", static_cast<unsigned long>(goto_before),
            static_cast<unsigned long>(d.goto_position));
   }
@@ -76,11 +79,16 @@ int RunDialog(const Arguments& arguments) {
   StandInReader reader;
   int code = OpenPlugin(arguments, &reader);
   if (code != kExitOk) return code;
-  DialogKind kind = KindOfVerb(arguments.verb->name);
+  DialogKind kind = KindOfVerb(arguments.verb->name, *reader.descriptor());
+  if (kind == kNoDialog) {
+    fprintf(stderr, "workbench %s: the plug-in's command table has no such command\n",
+            arguments.verb->name);
+    return kExitFindings;
+  }
   ShowDialogCallback show = DialogCallback(*reader.descriptor(), kind);
   if (show == NULL) {
     fprintf(stderr, "workbench %s: the plug-in has no callback for the %s (its slot is null)\n",
-            arguments.verb->name, DialogName(kind));
+            arguments.verb->name, DialogName(kind).c_str());
     return kExitFindings;
   }
   if (arguments.Has("--press")) return RunHeadless(&reader, kind, press == "ok");
@@ -96,7 +104,7 @@ int RunDialog(const Arguments& arguments) {
   }
   printf("result        %d\n", result);
   if (kind == kOptionsDialog) PrintOptionFields("options now", OptionFields(*reader.descriptor()));
-  if (kind == kGoToDialog) {
+  if (kind != kOptionsDialog) {
     printf("goto_position %lu\n", static_cast<unsigned long>(reader.descriptor()->goto_position));
   }
   return kExitOk;

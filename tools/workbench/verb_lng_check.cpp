@@ -3,14 +3,17 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <map>
 
 #include "tools/shared/files.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/label_fit.h"
 #include "tools/workbench/language_check.h"
 #include "tools/workbench/language_match.h"
+#include "tools/workbench/language_sources.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
+#include "tools/workbench/text_ids.h"
 #include "tools/workbench/verbs.h"
 
 namespace {
@@ -55,6 +58,8 @@ struct Run {
   std::string identity;
   std::string language;
   Totals totals;
+  std::map<int32_t, std::string> english;  // the plug-in's texts as entries write them
+  bool unverified;                         // whether entries without a record are reported
 };
 
 // Checks one file and prints what was found; gives its report.
@@ -68,6 +73,8 @@ LanguageFileReport CheckOneFile(const std::string& path, Run* run) {
   }
   report = CheckLanguageFile(bytes, run->identity, run->language);
   std::vector<Finding> findings = report.findings;
+  std::vector<Finding> sources = CheckSourceRecords(bytes, report, run->english, run->unverified);
+  findings.insert(findings.end(), sources.begin(), sources.end());
   // The labels of a file that the plug-in passes over never reach a dialog.
   if (report.header_ok && !report.entries.empty()) {
     int measured = 0;
@@ -127,7 +134,7 @@ void CheckDirectory(const std::string& dir, Run* run) {
 
 int RunLanguageCheck(const Arguments& arguments) {
   const std::string& path = arguments.positional[1];
-  Run run = {NULL, "", arguments.Value("--lang"), {}};
+  Run run = {NULL, "", arguments.Value("--lang"), {}, {}, arguments.Has("--unverified")};
   bool directory = IsDirectory(path);
   if (!directory && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return ReportBadInput(arguments, "no such file or directory: " + path);
@@ -144,6 +151,15 @@ int RunLanguageCheck(const Arguments& arguments) {
   if (code != kExitOk) return code;
   if (!LanguageIdentity(arguments, reader.module(), &run.identity)) return kExitBadInput;
   run.plugin = &reader;
+  // What the plug-in asks for is learnt from the plug-in itself before any file is judged.
+  for (const std::string& note : LearnTextUses(&reader, run.identity)) {
+    printf("%s: note: %s\n", arguments.positional[0].c_str(), note.c_str());
+  }
+  for (int32_t id : AskedTextIds()) {
+    char text[4096];
+    int length = LoadStringA(reader.module(), static_cast<UINT>(id), text, sizeof text);
+    if (length > 0) run.english[id] = EscapedText(std::string(text, length));
+  }
   if (directory) {
     CheckDirectory(path, &run);
   } else {

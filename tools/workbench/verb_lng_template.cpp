@@ -6,24 +6,11 @@
 #include "tools/shared/files.h"
 #include "tools/shared/plugin_calls.h"
 #include "tools/workbench/console_text.h"
+#include "tools/workbench/language_sources.h"
 #include "tools/workbench/language_template.h"
 #include "tools/workbench/plugin_open.h"
 #include "tools/workbench/text_ids.h"
 #include "tools/workbench/verbs.h"
-
-// Line breaks inside a text are written as the four characters backslash, r, backslash, n.
-static std::string Escaped(const char* text) {
-  std::string escaped;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (p[0] == '\r' && p[1] == '\n') {
-      escaped += "\\r\\n";
-      ++p;
-    } else {
-      escaped += *p;
-    }
-  }
-  return escaped;
-}
 
 // One comment line per use, so the translator sees where the text appears.
 static std::string Comments(int32_t text_id) {
@@ -54,13 +41,20 @@ bool LanguageIdentity(const Arguments& arguments, HMODULE module, std::string* i
 }
 
 std::string LanguageTemplate(HMODULE module, const std::string& identity,
-                             const std::string& language, int* texts_found) {
+                             const std::string& language, const std::vector<int32_t>& ids,
+                             int* texts_found) {
   std::string file = identity + "\r\n" + language + "\r\n";
   *texts_found = 0;
-  for (int32_t id : AskedTextIds()) {
+  for (int32_t id : ids) {
     char text[4096];
-    if (LoadStringA(module, static_cast<UINT>(id), text, sizeof(text)) > 0) ++*texts_found;
-    file += Comments(id) + std::to_string(id) + "=" + Escaped(text) + "\r\n";
+    int length = LoadStringA(module, static_cast<UINT>(id), text, sizeof(text));
+    if (length > 0) ++*texts_found;
+    // The English text that the entry translates, recorded so that lng-check can tell when the
+    // plug-in's text has changed since.
+    const std::string english = EscapedText(std::string(text, length > 0 ? length : 0));
+    file += Comments(id);
+    if (!english.empty()) file += EnglishRecord(english) + "\r\n";
+    file += std::to_string(id) + "=" + english + "\r\n";
   }
   return file;
 }
@@ -115,8 +109,11 @@ int RunLanguageTemplate(const Arguments& arguments) {
                                          std::to_string(kLanguageHeaderBytes) +
                                          ": the language name is too long");
   }
+  for (const std::string& note : LearnTextUses(&reader, identity)) {
+    fprintf(stderr, "workbench lng-template: %s\n", note.c_str());
+  }
   int texts = 0;
-  std::string file = LanguageTemplate(reader.module(), identity, language, &texts);
+  std::string file = LanguageTemplate(reader.module(), identity, language, AskedTextIds(), &texts);
   if (texts == 0) {
     return ReportBadInput(arguments,
                           "the plug-in has none of the texts it asks for in its string table: "

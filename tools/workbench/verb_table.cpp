@@ -34,11 +34,13 @@ const Verb kVerbs[] = {
      "before and after. Without --press it waits for a person (a display is needed).\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"about", "about PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]", "the About dialog",
-     "Opens the About dialog (the About command); with --press headless, as for options.\n", 1, 1,
-     "--lang-dir= --lang= --press=", RunDialog, false},
+     "Opens the dialog of the first command of the plug-in's command table (the About command\n"
+     "in the template); with --press headless, as for options.\n",
+     1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"goto", "goto PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]", "the Go-to dialog",
-     "Opens the Go-to dialog (the Go-to command); with --press headless, as for options, and\n"
-     "prints goto_position before and after.\n",
+     "Opens the dialog of the second command of the plug-in's command table (the Go-to command\n"
+     "in the template); with --press headless, as for options, and prints goto_position before\n"
+     "and after.\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"check",
      "check PLUGIN [--seed N] [--json] [--timeout S] [--sample FILE | --samples DIR] "
@@ -64,7 +66,7 @@ const Verb kVerbs[] = {
      "Used by check: runs one check (or \"load\", the load alone) in this process and prints its\n"
      "findings.\n",
      2, 2, "--seed= --sample= --samples= --lang-dir=", RunOneCheck, true},
-    {"lng-check", "lng-check PLUGIN FILE|DIR [--lang NAME] [--identity TEXT]",
+    {"lng-check", "lng-check PLUGIN FILE|DIR [--lang NAME] [--identity TEXT] [--unverified]",
      "why a language file would be passed over, or an entry ignored",
      "Explains, with line numbers, what PLUGIN will make of a language file (or of every .lng\n"
      "file in DIR): a byte-order mark, LF-only line ends, an identity line that differs (and\n"
@@ -73,15 +75,21 @@ const Verb kVerbs[] = {
      "duplicates (the first wins), empty entries (the built-in text is used), texts longer than\n"
      "1,023 characters (cut), and each dialog label measured in the dialog's font against its\n"
      "control. With --lang, whether the file serves NAME (a file for another language is a\n"
-     "note) and, for a directory, which file wins. The identity line is PLUGIN's title (text\n"
-     "1011) unless --identity gives it. Exit 1 when anything is found.\n",
-     2, 2, "--lang= --identity=", RunLanguageCheck, false},
+     "note) and, for a directory, which file wins. An entry may record the English text it\n"
+     "translates in a comment line above it (\"; English: TEXT\", as lng-template writes it):\n"
+     "one whose record differs from PLUGIN's English text of today is stale, and both texts are\n"
+     "shown; with --unverified, an entry without a record is reported too. The identity line is\n"
+     "PLUGIN's title (text 1011) unless --identity gives it. Exit 1 when anything is found.\n",
+     2, 2, "--lang= --identity= --unverified", RunLanguageCheck, false},
     {"lng-template", "lng-template PLUGIN NAME [--identity TEXT] [--out FILE]",
      "a new language file with every text in English, ready to translate",
      "Writes a complete language file of PLUGIN for the language NAME (CR LF line ends): the\n"
      "identity line (PLUGIN's title, text 1011, unless --identity gives it), NAME, and every\n"
      "identifier the plug-in asks for with its English text from its string table, each after a\n"
-     "comment saying where it appears. The file goes to standard output unless --out names one.\n",
+     "comment saying where it appears. What it asks for is learnt from PLUGIN: the texts its\n"
+     "get_text serves, and each dialog's texts, found by opening it with a language file whose\n"
+     "every entry names its own identifier. The file goes to standard output unless --out names\n"
+     "one.\n",
      2, 2, "--identity= --out=", RunLanguageTemplate, false},
 };
 const int kVerbCount = sizeof(kVerbs) / sizeof(kVerbs[0]);

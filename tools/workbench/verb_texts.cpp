@@ -49,8 +49,8 @@ int RunTexts(const Arguments& arguments) {
 
   int findings = 0;
   printf("number  id    from               text\n");
-  for (const TextUse& use : TextUses()) {
-    if (use.text_number == 0) continue;
+  for (int32_t number : ServedTextNumbers(d)) {
+    const TextUse use = {number + kTextIdOffset, number, kNoDialog, 0, ""};
     std::string text = PluginText(d, reader.use_language_file, use.text_number);
     std::vector<char> entry(kTextBufferSize, '\0');
     int line = 0;
