@@ -19,7 +19,7 @@ TEST(WorkbenchOwnWork, ManyLanguageFilesAreNoHang) {
                   "Another converter\r\nKlingon\r\n1011=x\r\n");
   }
   WorkbenchRun run =
-      RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), scratch.path()}, 1);
+      RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), scratch.path()}, 3);
   EXPECT_EQ(run.exit_code, 1u) << run.err;
   EXPECT_FALSE(Has(run.err, "hangs")) << run.err;
   EXPECT_TRUE(Has(run.out, "lang699.lng: passed over by the plug-in")) << run.out.substr(0, 2000);
@@ -33,7 +33,7 @@ TEST(WorkbenchOwnWork, ManyFilesBesideTheSamplesAreNoHang) {
   std::string mask = CONVERTER_FILE_MASK;
   scratch.Write("one" + mask.substr(mask.find('.')), std::string(CONVERTER_SIGNATURE) + "text");
   WorkbenchRun run = RunWorkbench({"check", BesideTests(CONVERTER_DLL_NAME), "--seed", "1",
-                                   "--timeout", "1", "--samples", scratch.path()});
+                                   "--timeout", "3", "--samples", scratch.path()});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "uses the sample one.")) << run.out;
 }

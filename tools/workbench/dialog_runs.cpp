@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "tools/workbench/call_audit.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/plugin_image.h"
@@ -22,6 +23,7 @@ DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress 
   const char* callback = dialog == kOptionsDialog ? "show_options"
                          : dialog == kAboutDialog ? "the About command's handler"
                                                   : "the Go-to command's handler";
+  DialogExpected expected;
   InCallback in(callback);
   return RunDialog([show](HWND owner) { return show(owner); }, script);
 }
