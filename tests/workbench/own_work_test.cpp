@@ -30,8 +30,11 @@ TEST(WorkbenchOwnWork, ManyLanguageFilesAreNoHang) {
 TEST(WorkbenchOwnWork, ManyFilesBesideTheSamplesAreNoHang) {
   ScratchDirectory scratch;
   for (int i = 0; i < 3000; ++i) scratch.Write("other" + std::to_string(i) + ".txt", "");
+  std::vector<std::string> samples = SampleNames(CONVERTER_FILE_MASK);
+  ASSERT_FALSE(samples.empty());
   std::string mask = CONVERTER_FILE_MASK;
-  scratch.Write("one" + mask.substr(mask.find('.')), std::string(CONVERTER_SIGNATURE) + "text");
+  std::string one = scratch.Path("one" + mask.substr(mask.find('.')));
+  ASSERT_TRUE(CopyFileA((BesideTests("samples") + "\\" + samples[0]).c_str(), one.c_str(), FALSE));
   WorkbenchRun run = RunWorkbench({"check", BesideTests(CONVERTER_DLL_NAME), "--seed", "1",
                                    "--timeout", "3", "--samples", scratch.path()});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
