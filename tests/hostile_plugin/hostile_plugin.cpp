@@ -29,7 +29,7 @@ enum Behaviour {
   kExitThreadInProbe,     // ExitThread(0) in the probe
   kExitProcessAtUnload,   // ExitProcess(0) in DllMain as the plug-in is unloaded
   kSystemCrashOwnFilter,  // its own crash filter, then a fault inside a system DLL (probe)
-  kSlowCalls,             // every probe and conversion takes 30 ms
+  kSlowCalls,             // the first 100 probes and conversions take 30 ms each
   kTextModeOutput,        // the converter sets standard output to text mode
   kChangesDirectory,      // DllMain changes the current directory
   kFetchedGlobalAlloc,    // the converter's block from GlobalAlloc fetched by GetProcAddress
@@ -98,9 +98,9 @@ Behaviour ChosenBehaviour() {
   return kBehaveWell;
 }
 
-// Together more than a second, each far less.
+// Together three seconds, each far less.
 void SlowCall() {
-  static int slow_calls_left = 40;
+  static int slow_calls_left = 100;
   if (slow_calls_left > 0) {
     --slow_calls_left;
     Sleep(30);

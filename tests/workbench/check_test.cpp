@@ -246,12 +246,11 @@ TEST(WorkbenchCheck, JsonEscapesAnsiTextsAsUnicode) {
   std::wstring dir(scratch.path().begin(), scratch.path().end());
   std::wstring mask = L"" CONVERTER_FILE_MASK;
   std::wstring name = L"\u00e9t\u00e9" + mask.substr(mask.find(L'.'));
-  HANDLE file = CreateFileW((dir + L"\\" + name).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, NULL);
-  std::string body = std::string(CONVERTER_SIGNATURE) + "summer";
-  DWORD written = 0;
-  WriteFile(file, body.data(), static_cast<DWORD>(body.size()), &written, NULL);
-  CloseHandle(file);
+  std::vector<std::string> samples = SampleNames(CONVERTER_FILE_MASK);
+  ASSERT_FALSE(samples.empty());
+  std::string shipped = BesideTests("samples") + "\\" + samples[0];
+  std::wstring from(shipped.begin(), shipped.end());
+  ASSERT_TRUE(CopyFileW(from.c_str(), (dir + L"\\" + name).c_str(), FALSE));
   WorkbenchRun run = Check(CONVERTER_DLL_NAME, {"--json", "--samples", scratch.path() + "\\"});
   DeleteFileW((dir + L"\\" + name).c_str());
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;

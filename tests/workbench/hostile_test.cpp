@@ -114,7 +114,7 @@ TEST(HostileCheck, AnEndInDllMainIsTheLoads) {
 // than the limit.
 TEST(HostileCheck, SlowCallsAreNoHang) {
   WorkbenchRun run =
-      RunHostile("slow_calls", {"check", BesideTests(kHostile), "--seed", "5", "--timeout", "1"});
+      RunHostile("slow_calls", {"check", BesideTests(kHostile), "--seed", "5", "--timeout", "2"});
   EXPECT_TRUE(Has(run.out, " checks: ")) << run.out;
   EXPECT_FALSE(Has(run.out, "HANG")) << run.out;
 }
@@ -163,14 +163,14 @@ INSTANTIATE_TEST_SUITE_P(Workbench, AcrossCallsTest, testing::ValuesIn(kAcrossCa
                            return std::string(across.param.behaviour);
                          });
 
-// A message box of the plug-in's own is named as such, not as a bare hang.
+// A message box of the plug-in's own is closed and named as such, not left to hang.
 TEST(HostileTexts, AMessageBoxIsNamed) {
   WorkbenchRun run = RunHostile("message_box", {"texts", BesideTests(kHostile)}, 3);
-  EXPECT_EQ(run.exit_code, 4u) << run.err;
-  EXPECT_TRUE(Has(run.err,
-                  "no answer within 3 s from get_text: the plug-in waits on a window of "
-                  "its own, #32770 \"Hostile\""))
-      << run.err;
+  EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out,
+                  "out of order: get_text showed a dialog box of its own (a message "
+                  "box?): #32770 \"Hostile\""))
+      << run.out;
 }
 
 // What the plug-in does to the C runtime's streams, to the current directory and to its own

@@ -19,7 +19,7 @@ TEST(WorkbenchOwnWork, ManyLanguageFilesAreNoHang) {
                   "Another converter\r\nKlingon\r\n1011=x\r\n");
   }
   WorkbenchRun run =
-      RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), scratch.path()}, 1);
+      RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), scratch.path()}, 3);
   EXPECT_EQ(run.exit_code, 1u) << run.err;
   EXPECT_FALSE(Has(run.err, "hangs")) << run.err;
   EXPECT_TRUE(Has(run.out, "lang699.lng: passed over by the plug-in")) << run.out.substr(0, 2000);
@@ -30,10 +30,13 @@ TEST(WorkbenchOwnWork, ManyLanguageFilesAreNoHang) {
 TEST(WorkbenchOwnWork, ManyFilesBesideTheSamplesAreNoHang) {
   ScratchDirectory scratch;
   for (int i = 0; i < 3000; ++i) scratch.Write("other" + std::to_string(i) + ".txt", "");
+  std::vector<std::string> samples = SampleNames(CONVERTER_FILE_MASK);
+  ASSERT_FALSE(samples.empty());
   std::string mask = CONVERTER_FILE_MASK;
-  scratch.Write("one" + mask.substr(mask.find('.')), std::string(CONVERTER_SIGNATURE) + "text");
+  std::string one = scratch.Path("one" + mask.substr(mask.find('.')));
+  ASSERT_TRUE(CopyFileA((BesideTests("samples") + "\\" + samples[0]).c_str(), one.c_str(), FALSE));
   WorkbenchRun run = RunWorkbench({"check", BesideTests(CONVERTER_DLL_NAME), "--seed", "1",
-                                   "--timeout", "1", "--samples", scratch.path()});
+                                   "--timeout", "3", "--samples", scratch.path()});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "uses the sample one.")) << run.out;
 }

@@ -24,7 +24,7 @@ WorkbenchRun RunWorkbench(const std::vector<std::string>& arguments, int watchdo
   for (const std::string& argument : arguments) line += " " + QuoteArgument(argument);
   SetEnvironmentVariableA("WORKBENCH_TIMEOUT",
                           watchdog_seconds > 0 ? std::to_string(watchdog_seconds).c_str() : NULL);
-  ChildRun child = RunChildProcess(Wide(line), 300, false);
+  ChildRun child = RunChildProcess(Wide(line), 300);
   SetEnvironmentVariableA("WORKBENCH_TIMEOUT", NULL);
   WorkbenchRun run;
   run.exit_code = child.started ? child.exit_code : 0xFFFFFFFF;

@@ -5,12 +5,11 @@
 #include "tools/reader/output_capture.h"
 #include "tools/shared/handle_guard.h"
 
-ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds,
-                         bool merge_streams) {
+ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds) {
   ChildRun run;
   FileGuard out(OpenCaptureFile("cpo"));
-  FileGuard err(merge_streams ? INVALID_HANDLE_VALUE : OpenCaptureFile("cpe"));
-  if (out.get() == INVALID_HANDLE_VALUE || (!merge_streams && err.get() == INVALID_HANDLE_VALUE)) {
+  FileGuard err(OpenCaptureFile("cpe"));
+  if (out.get() == INVALID_HANDLE_VALUE || err.get() == INVALID_HANDLE_VALUE) {
     run.error = "cannot make a temporary file (error " + std::to_string(GetLastError()) + ")";
     return run;
   }
@@ -24,7 +23,7 @@ ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seco
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = out.get();
-  startup.hStdError = merge_streams ? out.get() : err.get();
+  startup.hStdError = err.get();
   PROCESS_INFORMATION process = {};
   std::wstring line = command_line;
   DWORD start = GetTickCount();
@@ -46,6 +45,6 @@ ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seco
   run.seconds = (GetTickCount() - start) / 1000.0;
   GetExitCodeProcess(process.hProcess, &run.exit_code);
   run.out = ReadFromStart(out.get());
-  if (!merge_streams) run.err = ReadFromStart(err.get());
+  run.err = ReadFromStart(err.get());
   return run;
 }

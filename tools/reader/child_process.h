@@ -1,5 +1,5 @@
-// Running a program as a child process with a time limit and catching what it writes: the one way
-// the workbench starts its checks and the tests start the workbench.
+// Running a program as a child process with a time limit and catching what it writes: the way the
+// tests start the workbench (which starts its own workers as self_run.h says).
 #ifndef TOOLS_READER_CHILD_PROCESS_H
 #define TOOLS_READER_CHILD_PROCESS_H
 
@@ -13,14 +13,13 @@ struct ChildRun {
   bool timed_out = false;  // ended by the time limit
   DWORD exit_code = 0;
   double seconds = 0;
-  std::string out;    // standard output, and standard error too when the streams are merged
-  std::string err;    // standard error, when they are not
+  std::string out;    // standard output
+  std::string err;    // standard error
   std::string error;  // why it did not start
 };
 
 // Runs `command_line`, waits at most `timeout_seconds` and ends the child when it is still running
 // then. The child belongs to a job that ends it when this process ends, killed or not.
-ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds,
-                         bool merge_streams);
+ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds);
 
 #endif

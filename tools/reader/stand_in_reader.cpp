@@ -88,9 +88,12 @@ Conversion StandInReader::Convert(const std::string& data, uint32_t tab_width) {
   char* const unset = reinterpret_cast<char*>(&current_);
   char* block = unset;
   Conversion c = {};
-  c.result =
-      descriptor_->convert(reinterpret_cast<const uint8_t*>(data.data()),
-                           static_cast<int32_t>(data.size()), &block, &c.length, tab_width, 0);
+  {
+    InCallback in("convert");
+    c.result =
+        descriptor_->convert(reinterpret_cast<const uint8_t*>(data.data()),
+                             static_cast<int32_t>(data.size()), &block, &c.length, tab_width, 0);
+  }
   c.text_stored = block != unset;
   if (c.text_stored && block != NULL) {
     c.block_size = static_cast<uint32_t>(GlobalSize(block));

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "tools/shared/plugin_calls.h"
+#include "tools/shared/running_callback.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ struct Audit {
   bool descriptor_told = false;
   bool words_told = false;
   bool window_told = false;
+  bool own_dialog_told = false;
+  int dialogs_expected = 0;
   bool auditing = false;
   std::vector<std::string> findings;
 };
@@ -134,5 +137,33 @@ void AuditCallEnd(const char* callback) {
   }
   audit.auditing = false;
 }
+
+// A dialog box being activated while no dialog of the reader's is expected: closed again, so the
+// callback can go on, and named.
+LRESULT CALLBACK OwnDialogHook(int code, WPARAM w, LPARAM l) {
+  const char* running = RunningCallback();
+  if (code == HCBT_ACTIVATE && audit.dialogs_expected == 0 && running != NULL) {
+    HWND window = reinterpret_cast<HWND>(w);
+    char class_name[64] = "", caption[128] = "";
+    GetClassNameA(window, class_name, sizeof class_name);
+    if (strcmp(class_name, "#32770") == 0) {
+      GetWindowTextA(window, caption, sizeof caption);
+      if (!audit.own_dialog_told) {
+        audit.own_dialog_told = true;
+        audit.findings.push_back(std::string(running) +
+                                 " showed a dialog box of its own (a message box?): #32770 \"" +
+                                 caption + "\"");
+      }
+      PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+  }
+  return CallNextHookEx(NULL, code, w, l);
+}
+
+void WatchForOwnDialogs() { SetWindowsHookExA(WH_CBT, OwnDialogHook, NULL, GetCurrentThreadId()); }
+
+DialogExpected::DialogExpected() { ++audit.dialogs_expected; }
+
+DialogExpected::~DialogExpected() { --audit.dialogs_expected; }
 
 const std::vector<std::string>& CallAuditFindings() { return audit.findings; }

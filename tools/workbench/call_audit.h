@@ -18,6 +18,19 @@ void StartCallAudit(const PluginDescriptor* descriptor);
 // Compares after `callback` returned; called for each outermost callback while the audit runs.
 void AuditCallEnd(const char* callback);
 
+// From here on a dialog box of the plug-in's own (a message box) that opens while a callback
+// runs that is no dialog of the reader's is closed again, and reported.
+void WatchForOwnDialogs();
+
+// While one lives, the running callback is one of the plug-in's dialogs, opened by the reader.
+class DialogExpected {
+ public:
+  DialogExpected();
+  ~DialogExpected();
+  DialogExpected(const DialogExpected&) = delete;
+  DialogExpected& operator=(const DialogExpected&) = delete;
+};
+
 // What was found so far.
 const std::vector<std::string>& CallAuditFindings();
 

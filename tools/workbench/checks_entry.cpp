@@ -90,9 +90,13 @@ void CheckEntry(CheckContext* c) {
   CheckShape(c, *d);
   if (!c->problems.empty()) return;
   PluginDescriptor first = *d;
-  InCallback in(kEntryName);
   for (int i = 0; i < kEntryCalls; ++i) {
-    if (c->reader->entry()() != d) {
+    PluginDescriptor* again = NULL;
+    {
+      InCallback in(kEntryName);  // each call timed on its own
+      again = c->reader->entry()();
+    }
+    if (again != d) {
       c->Fail("call " + std::to_string(i + 2) + " of the entry returns another descriptor");
       return;
     }

@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "tools/workbench/call_audit.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/plugin_image.h"
@@ -23,6 +24,7 @@ DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress 
   const std::string callback = dialog == kOptionsDialog
                                    ? "show_options"
                                    : "the handler of command " + std::to_string(dialog);
+  DialogExpected expected;
   InCallback in(callback.c_str());
   return RunDialog([show](HWND owner) { return show(owner); }, script);
 }

@@ -10,6 +10,7 @@
 
 #include <new>
 
+#include "tools/workbench/call_audit.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/run_record.h"
 #include "tools/workbench/self_run.h"
@@ -124,7 +125,17 @@ static int RunCommandLine(int argc, char** argv) {
   if (!HasRunRecord()) return RunInWorker(*verb, arguments);
   InstallCrashGuard(verb->name);
   WatchThisThread();
-  return Run(*verb, arguments);
+  WatchForOwnDialogs();
+  int code = Run(*verb, arguments);
+  // What the audit after each callback found is out of order in every verb; check-one has put it
+  // among its findings already.
+  if (verb->run != RunOneCheck) {
+    for (const std::string& finding : CallAuditFindings()) {
+      printf("out of order: %s\n", finding.c_str());
+    }
+    if (code == kExitOk && !CallAuditFindings().empty()) code = kExitFindings;
+  }
+  return code;
 }
 
 int main(int argc, char** argv) {

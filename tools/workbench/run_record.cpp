@@ -31,8 +31,6 @@ void Observe(const char* running, bool loaded) {
 
 }  // namespace
 
-static_assert(sizeof(RunRecord) <= 65536, "the record fits its mapping");
-
 bool OpenRunRecord(const char* name) {
   HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
   if (mapping == NULL) return false;

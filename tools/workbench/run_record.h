@@ -1,4 +1,4 @@
-// The record of a worker's run: a page of memory that a worker (the child process in which a
+// The record of a worker's run: shared memory that a worker (the child process in which a
 // verb's work runs with the plug-in loaded) keeps up to date and that the workbench which started
 // it reads. It says which callback runs and since when, whether the plug-in is loaded, the lines
 // the worker has for its parent, and, written last of all, that the work ran to its end and with
@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// Room for the lines a worker has for its parent: the findings of one check, listed up to a few of
+// each kind, take a few kilobytes.
+const size_t kReportBytes = 60 * 1024;
+
 struct RunRecord {
   volatile LONG plugin_loaded;     // 1 from LoadLibrary to FreeLibrary
   volatile LONG ever_loaded;       // 1 once the plug-in was loaded at all
@@ -23,7 +27,7 @@ struct RunRecord {
   volatile LONG finished;          // the work ran to its end ...
   volatile LONG exit_code;         // ... and gives this code
   volatile LONG report_length;     // bytes used of `report`
-  char report[65536 - 140 - 96];   // lines for the parent, each ending in '\n'
+  char report[kReportBytes];       // lines for the parent, each ending in '\n'
 };
 
 // The worker's side. Opens the record named on the command line and watches the callbacks into

@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "tools/workbench/call_audit.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
@@ -99,6 +100,7 @@ int RunDialog(const Arguments& arguments) {
   int32_t result = 0;
   {
     WaitingForAPerson person;
+    DialogExpected expected;
     InCallback in(kind == kOptionsDialog ? "show_options" : "the command's handler");
     result = show(NULL);
   }

@@ -54,12 +54,13 @@ const Verb kVerbs[] = {
      "of times, the dialogs headless, the callbacks in a reader's order, and watch for growth of\n"
      "handles, heap, committed memory and GDI and USER objects, reads past the input, writes past\n"
      "a block, into the document or through an earlier call's buffer, and, after every callback,\n"
-     "the descriptor, the floating-point control words and windows left open. The samples are the files that match the plug-in's file mask in DIR (default: the\n"
-     "folder \"samples\" beside PLUGIN), or FILE alone; without any, the parts that need a\n"
-     "document of the format are passed over and say so. The language file of the checks begins\n"
-     "with the plug-in's title (text 1011) unless --identity gives the line. Random inputs come\n"
-     "from the printed seed; --seed N replays a run. --json prints the report as JSON. Exit 1\n"
-     "when a check fails; when the load fails, the code that info gives.\n",
+     "the descriptor, the floating-point control words and windows left open. The samples are\n"
+     "the files that match the plug-in's file mask in DIR (default: the folder \"samples\" beside\n"
+     "PLUGIN), or FILE alone; without any, the parts that need a document of the format are\n"
+     "passed over and say so. The language file of the checks begins with the plug-in's title\n"
+     "(text 1011) unless --identity gives the line. Random inputs come from the printed seed;\n"
+     "--seed N replays a run. --json prints the report as JSON. Exit 1 when a check fails; when\n"
+     "the load fails, the code that info gives.\n",
      1, 1, "--seed= --json --timeout= --sample= --samples= --identity=", RunCheck, false},
     {"check-one", "check-one PLUGIN CHECK --seed N [--lang-dir D] [--sample FILE | --samples DIR]",
      "one check, in this process",
