@@ -13,16 +13,6 @@
 
 namespace {
 
-// Whether the report's last line says that every check passed, whatever their number.
-bool EveryCheckPassed(const std::string& report) {
-  size_t at = report.rfind(" checks: ");
-  size_t line = report.rfind('\n', at);
-  if (at == std::string::npos) return false;
-  std::string count = report.substr(line == std::string::npos ? 0 : line + 1,
-                                    at - (line == std::string::npos ? 0 : line + 1));
-  return !count.empty() && Has(report, "\n" + count + " checks: " + count + " passed, 0 failed\n");
-}
-
 WorkbenchRun Check(const char* plugin, std::vector<std::string> options = {}) {
   std::vector<std::string> arguments = {"check", BesideTests(plugin), "--seed", "99"};
   arguments.insert(arguments.end(), options.begin(), options.end());

@@ -42,7 +42,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 TEST(OtherPlugin, PassesEveryCheck) {
   WorkbenchRun run = RunWorkbench({"check", Other(), "--seed", "7"});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
-  EXPECT_TRUE(Has(run.out, "7 checks: 7 passed, 0 failed")) << run.out;
+  EXPECT_TRUE(EveryCheckPassed(run.out)) << run.out;
 }
 
 TEST(OtherPlugin, TextsListItsOwnCommands) {

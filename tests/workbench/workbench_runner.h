@@ -51,4 +51,14 @@ inline bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Whether the report's last line says that every check passed, whatever their number.
+inline bool EveryCheckPassed(const std::string& report) {
+  size_t at = report.rfind(" checks: ");
+  size_t line = report.rfind('\n', at);
+  if (at == std::string::npos) return false;
+  std::string count = report.substr(line == std::string::npos ? 0 : line + 1,
+                                    at - (line == std::string::npos ? 0 : line + 1));
+  return !count.empty() && Has(report, "\n" + count + " checks: " + count + " passed, 0 failed\n");
+}
+
 #endif
