@@ -28,8 +28,7 @@ build_windows() {
 }
 
 build_native() {
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Debug \
-    -DFUZZ_SECONDS="${FUZZ_SECONDS:-20}" >/dev/null
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Debug >/dev/null
   cmake --build "$build/native" -j "$jobs"
 }
 

@@ -7,7 +7,7 @@ after a rename by hand in the profile, and marked for the translator by ./make.s
 project speaks of itself: its README, its pictures and its release zip carry its own names. Then a
 second format (second_rule/ beside this file: a text half as long as its body, the plain rule
 only) takes the place of a derived project's format folder, and with no other file edited the
-derived project's whole test command passes and `check` passes on its DLL.
+derived project's tests of the format and the converter pass and `check` passes on its DLL.
 
     derive_test.py ROOT WINE_SH PREFIX WORKBENCH TOOLCHAIN_FILE
 """
@@ -22,13 +22,6 @@ import unittest
 import zipfile
 
 ROOT, WINE_SH, PREFIX, WORKBENCH, TOOLCHAIN = sys.argv[1:6]
-
-# Set for the derived project's own test command, whose derivation test would otherwise derive
-# again, and again.
-NESTED = "DERIVE_TEST_NESTED"
-if os.environ.get(NESTED):
-    print("derive_test: skipped in the test command of a project this test derived")
-    sys.exit(0)
 sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import new_converter  # noqa: E402  (the derivation command's own profile reader)
@@ -248,7 +241,11 @@ class Derivation(unittest.TestCase):
 
 
 class SecondFormat(unittest.TestCase):
-    """The format folder is the one place a new format changes."""
+    """The format folder is the one place a new format changes. The derived project builds its
+    DLL and the programs that test the format and the converter around it (the unit and white-box
+    tests of both builds, the black-box tests of the DLL, the format's fuzz seeds), and they pass.
+    The rest of its test command (dialogs, languages, the workbench's and the reader window's own
+    tests) does not depend on the format, and would double the test command's time."""
 
     @classmethod
     def setUpClass(cls):
@@ -260,20 +257,42 @@ class SecondFormat(unittest.TestCase):
         shutil.rmtree(format_dir)
         shutil.copytree(os.path.join(os.path.dirname(os.path.abspath(__file__)), "second_rule"),
                         format_dir)
-        # The derived project's own build tree and Wine prefix, and its own fuzz runs kept short.
-        env = {k: v for k, v in os.environ.items() if k not in ("BUILD_DIR", "WINEPREFIX")}
-        env.update({NESTED: "1", "FUZZ_SECONDS": "3"})
-        cls.tested = run([os.path.join(cls.project, "make.sh"), "test"], env=env)
-        cls.dll = os.path.join(cls.project, "build", "mingw", "bin", NAME + ".dll")
+        mingw = os.path.join(cls.project, "build", "mingw")
+        native = os.path.join(cls.project, "build", "native")
+        clang = dict(os.environ, CC="clang", CXX="clang++")
+        cls.steps = []
+        for step, env in (
+                (["cmake", "-S", cls.project, "-B", mingw, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
+                  "-DCMAKE_BUILD_TYPE=Release", f"-DWINE_PREFIX={PREFIX}"], None),
+                (["cmake", "--build", mingw, "-j", str(os.cpu_count() or 2), "--target", "plugin",
+                  "shipped_files", "unit_tests", "plugin_tests"], None),
+                ([WINE_SH, PREFIX, os.path.join(mingw, "bin", "unit_tests.exe")], None),
+                ([WINE_SH, PREFIX, os.path.join(mingw, "bin", "plugin_tests.exe")], None),
+                (["cmake", "-S", cls.project, "-B", native, "-DCMAKE_BUILD_TYPE=Debug"], clang),
+                (["cmake", "--build", native, "-j", str(os.cpu_count() or 2), "--target",
+                  "native_tests", "fuzz_format", "format_seeds"], clang),
+                ([os.path.join(native, "tests", "native_tests")], None),
+                ([os.path.join(native, "fuzz", "fuzz_format"), "-runs=0",
+                  os.path.join(native, "fuzz", "seeds", "format")], None)):
+            done = run(step, env=env)
+            cls.steps.append((" ".join(step), done))
+            if done.returncode != 0:
+                break
+        cls.dll = os.path.join(mingw, "bin", NAME + ".dll")
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    def test_the_derived_test_command_passes(self):
-        self.assertEqual(self.tested.returncode, 0, self.tested.stdout[-6000:] + self.tested.stderr[-3000:])
-        self.assertRegex(self.tested.stdout, r"100% tests passed, 0 tests failed out of [1-9]")
-        self.assertNotIn("FAILED", self.tested.stdout)
+    def test_the_derived_tests_of_the_format_pass(self):
+        for command, done in self.steps:
+            self.assertEqual(done.returncode, 0,
+                             command + " failed:\n" + done.stdout[-6000:] + done.stderr[-3000:])
+        self.assertEqual(len(self.steps), 8)
+        for command, done in self.steps:
+            if command.endswith((".exe", "native_tests")):
+                self.assertRegex(done.stdout, r"\[  PASSED  \] [1-9][0-9]* tests?\.", command)
+                self.assertNotIn("FAILED", done.stdout, command)
 
     def test_check_passes_on_the_derived_dll(self):
         samples = os.path.join(os.path.dirname(self.dll), "samples")
