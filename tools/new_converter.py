@@ -256,7 +256,9 @@ def check_directory(directory):
 def read_profile(path):
     """The values of converter.cmake's set() lines, with CMake's escapes and ${VAR} resolved."""
     values = {}
-    for line in open(path, encoding="utf-8"):
+    with open(path, encoding="utf-8") as f:
+        lines = f.readlines()
+    for line in lines:
         m = re.match(r'set\((CONVERTER_[A-Z_]+) (?:"((?:[^"\\]|\\.)*)"|([^ )]+))\)\s*$', line)
         if not m:
             continue
