@@ -115,10 +115,10 @@ case "${1:-}" in
     bin="$build/mingw/bin"
     values="$build/mingw/generated/profile.values"
     rm -f "$root/dist/$(basename "$dll" .dll)-$(sed -n 's/^CONVERTER_VERSION=//p' "$values").zip"
-    $wine --start
+    run_wine --start
     rc=0
-    $wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
-    $wine --stop
+    run_wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
+    run_wine --stop
     if [ $rc -ne 0 ]; then
       echo "make.sh dist: the workbench's check did not pass on $dll (exit $rc);" \
         "no release written" >&2
