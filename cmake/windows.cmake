@@ -56,6 +56,7 @@ endforeach()
 # messages, guarded regions, the running callback's name, the calls every tool makes alike.
 add_library(tool_shared STATIC
   tools/shared/command_line.cpp
+  tools/shared/fault_kinds.cpp
   tools/shared/files.cpp
   tools/shared/guarded_region.cpp
   tools/shared/memory_access.cpp

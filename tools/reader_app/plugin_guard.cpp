@@ -15,6 +15,7 @@
 
 #include "tools/reader/import_patch.h"
 #include "tools/reader/stand_in_reader.h"
+#include "tools/shared/fault_kinds.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ WatchedCall watched;
 
 // Written by InstallPluginGuard and GuardPluginModule.
 DWORD hang_ms = 15000;
-char system_directory[MAX_PATH];
 uintptr_t plugin_begin = 0, plugin_end = 0;  // the plug-in's image
 char plugin_name[MAX_PATH] = "the plug-in";
 
@@ -126,43 +126,6 @@ void DescribeAddress(const void* address, char* out, size_t size) {
   }
 }
 
-// Faults that end a program; other codes (a debugger's, a C++ runtime's) are passed on.
-bool IsFatal(DWORD code) {
-  switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION:
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_ILLEGAL_INSTRUCTION:
-    case EXCEPTION_IN_PAGE_ERROR:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_OVERFLOW:
-    case EXCEPTION_PRIV_INSTRUCTION:
-    case EXCEPTION_STACK_OVERFLOW:
-    case EXCEPTION_NONCONTINUABLE_EXCEPTION:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The system's own DLLs catch some faults of theirs on purpose (a bad pointer handed to them):
-// the vectored handler leaves those to them, and the rest to the unhandled-exception filter.
-bool IsInSystemModule(const void* address) {
-  HMODULE module = NULL;
-  char path[MAX_PATH] = "";
-  if (!GetModuleHandleExA(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          static_cast<LPCSTR>(address), &module) ||
-      GetModuleFileNameA(module, path, MAX_PATH) == 0) {
-    return false;
-  }
-  const size_t n = strlen(system_directory);
-  return n > 0 && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, static_cast<int>(n),
-                                 system_directory, static_cast<int>(n)) == CSTR_EQUAL;
-}
-
 void DescribeCrash(const EXCEPTION_RECORD* record, const char* callback, char* out, size_t size) {
   char where[MAX_PATH + 16];
   DescribeAddress(record->ExceptionAddress, where, sizeof where);
@@ -191,7 +154,7 @@ void SendToLanding(CONTEXT* context) {
 
 LONG WINAPI FirstChance(EXCEPTION_POINTERS* exception) {
   const EXCEPTION_RECORD* record = exception->ExceptionRecord;
-  if (!IsFatal(record->ExceptionCode) || !InCallOnThisThread() ||
+  if (!IsFatalException(record->ExceptionCode) || !InCallOnThisThread() ||
       IsInSystemModule(record->ExceptionAddress)) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
@@ -491,8 +454,7 @@ void InstallPluginGuard(uint32_t hang_seconds) {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  UINT n = GetSystemDirectoryA(system_directory, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) system_directory[0] = '\0';
+  RememberSystemDirectory();
   AddVectoredExceptionHandler(1, FirstChance);
   SetUnhandledExceptionFilter(LastChance);
   HMODULE runtime = GetModuleHandleA("msvcrt.dll");

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "tools/shared/fault_kinds.h"
 #include "tools/shared/guarded_region.h"
 #include "tools/workbench/console_text.h"
 #include "tools/workbench/run_record.h"
@@ -17,50 +18,12 @@ namespace {
 const char* verb_name = "";
 const uint8_t* document_begin = NULL;
 size_t document_size = 0;
-char system_directory[MAX_PATH];
 
 std::string Where() {
   const char* running = RunningCallback();
   if (running != NULL) return std::string(" in ") + running;
   if (PluginLoaded()) return " while the plug-in was loaded, between its callbacks";
   return PluginWasLoaded() ? " after the plug-in was unloaded" : "";
-}
-
-// Faults that end a program; other codes (a debugger's, a C++ runtime's) are passed on.
-bool IsFatal(DWORD code) {
-  switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION:
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_ILLEGAL_INSTRUCTION:
-    case EXCEPTION_IN_PAGE_ERROR:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_OVERFLOW:
-    case EXCEPTION_PRIV_INSTRUCTION:
-    case EXCEPTION_STACK_OVERFLOW:
-    case EXCEPTION_NONCONTINUABLE_EXCEPTION:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The system's own DLLs catch some faults of theirs on purpose (a bad pointer handed to them);
-// the vectored handler leaves those to them, and to the unhandled-exception filter.
-bool IsInSystemModule(const void* address) {
-  HMODULE module = NULL;
-  char path[MAX_PATH] = "";
-  if (!GetModuleHandleExA(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          static_cast<LPCSTR>(address), &module) ||
-      GetModuleFileNameA(module, path, MAX_PATH) == 0) {
-    return false;
-  }
-  size_t n = strlen(system_directory);
-  return n > 0 && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, static_cast<int>(n),
-                                 system_directory, static_cast<int>(n)) == CSTR_EQUAL;
 }
 
 // Ends the process at once: ExitProcess would call the plug-in's DllMain again, which may be
@@ -105,7 +68,7 @@ void Say(const std::string& line) {
 // take the report over.
 LONG WINAPI FirstChance(EXCEPTION_POINTERS* exception) {
   const EXCEPTION_RECORD* record = exception->ExceptionRecord;
-  if (!IsFatal(record->ExceptionCode) || IsInSystemModule(record->ExceptionAddress)) {
+  if (!IsFatalException(record->ExceptionCode) || IsInSystemModule(record->ExceptionAddress)) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   ReportCrash(record);
@@ -131,8 +94,7 @@ DWORD WINAPI WatchThread(void* parameter) {
 
 void InstallCrashGuard(const char* verb) {
   verb_name = verb;
-  UINT n = GetSystemDirectoryA(system_directory, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) system_directory[0] = '\0';
+  RememberSystemDirectory();
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   AddVectoredExceptionHandler(1, FirstChance);
   SetUnhandledExceptionFilter(LastChance);
