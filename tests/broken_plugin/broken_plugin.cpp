@@ -5,6 +5,7 @@
 
 #include "plugin/descriptor.h"
 #include "profile.h"
+#include "tests/support/fixed_words.h"
 
 #define FAULT_SIZE 1             // the descriptor claims 148 bytes
 #define FAULT_OVERRUN 2          // the converter writes one byte past its block
@@ -196,17 +197,11 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   memset(long_name, 'n', sizeof long_name - 1);
   d.name = long_name;
 #endif
-  d.fixed_8 = kFixed8;
-  d.fixed_16 = kFixed16;
+  SetFixedWords(d);
   d.option_names = option_names;
   d.option_values = option_values;
-  d.fixed_28 = kFixed28;
   d.option_count = 4;
-  d.fixed_36 = kFixed36;
-  d.fixed_40 = kFixed40;
-  d.fixed_44 = kFixed44;
   d.file_mask = CONVERTER_FILE_MASK;
-  d.fixed_52 = kFixed52;
   d.menu_id = kMenuId;
   d.command_count = kCommandCount;
   d.commands = commands;

@@ -10,6 +10,7 @@
 
 #include "plugin/descriptor.h"
 #include "profile.h"
+#include "tests/support/fixed_words.h"
 
 // Two commands, with the template's numbers (a test plug-in has no command table of its own).
 static const int32_t kAboutCommandId = 51;
@@ -238,17 +239,11 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   PluginDescriptor& d = descriptor;
   d.size = kDescriptorSize;
   d.name = "Hostile test plug-in";
-  d.fixed_8 = kFixed8;
-  d.fixed_16 = kFixed16;
+  SetFixedWords(d);
   d.option_names = option_names;
   d.option_values = option_values;
-  d.fixed_28 = kFixed28;
   d.option_count = 4;
-  d.fixed_36 = kFixed36;
-  d.fixed_40 = kFixed40;
-  d.fixed_44 = kFixed44;
   d.file_mask = CONVERTER_FILE_MASK;
-  d.fixed_52 = kFixed52;
   d.menu_id = kMenuId;
   d.command_count = kCommandCount;
   d.commands = commands;

@@ -10,6 +10,7 @@
 #include "lang/localize_dialog.h"
 #include "plugin/descriptor.h"
 #include "profile.h"
+#include "tests/support/fixed_words.h"
 #include "tests/other_plugin/other_ids.h"
 
 namespace {
@@ -264,17 +265,11 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   PluginDescriptor& d = descriptor;
   d.size = kDescriptorSize;
   d.name = "Other test plug-in";
-  d.fixed_8 = kFixed8;
-  d.fixed_16 = kFixed16;
+  SetFixedWords(d);
   d.option_names = kOptionNames;
   d.option_values = option_values;
-  d.fixed_28 = kFixed28;
   d.option_count = kOptionCount;
-  d.fixed_36 = kFixed36;
-  d.fixed_40 = kFixed40;
-  d.fixed_44 = kFixed44;
   d.file_mask = CONVERTER_FILE_MASK;
-  d.fixed_52 = kFixed52;
   d.menu_id = kMenuId;
   d.command_count = 3;
   d.commands = commands;
