@@ -55,6 +55,7 @@ endforeach()
 # What the tools (the workbench, the stand-in reader, the reader window) share: files, system
 # messages, guarded regions, the running callback's name, the calls every tool makes alike.
 add_library(tool_shared STATIC
+  tools/shared/child_start.cpp
   tools/shared/command_line.cpp
   tools/shared/fault_kinds.cpp
   tools/shared/files.cpp

@@ -3,6 +3,7 @@
 
 #include "base/guards.h"
 #include "tools/reader/output_capture.h"
+#include "tools/shared/child_start.h"
 #include "tools/shared/handle_guard.h"
 
 ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds) {
@@ -13,29 +14,20 @@ ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seco
     run.error = "cannot make a temporary file (error " + std::to_string(GetLastError()) + ")";
     return run;
   }
-  HandleGuard job(CreateJobObjectA(NULL, NULL));
-  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  if (job.get() != NULL) {
-    SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
-  }
+  HandleGuard job(CreateKillOnCloseJob());
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = out.get();
   startup.hStdError = err.get();
   PROCESS_INFORMATION process = {};
-  std::wstring line = command_line;
   DWORD start = GetTickCount();
-  if (!CreateProcessW(NULL, &line[0], NULL, NULL, TRUE, CREATE_SUSPENDED, NULL, NULL, &startup,
-                      &process)) {
+  if (!StartChild(job.get(), command_line, &startup, &process)) {
     run.error = "cannot start a child process (error " + std::to_string(GetLastError()) + ")";
     return run;
   }
   HandleGuard process_handle(process.hProcess);
   HandleGuard thread_handle(process.hThread);
-  if (job.get() != NULL) AssignProcessToJobObject(job.get(), process.hProcess);
-  ResumeThread(process.hThread);
   run.started = true;
   if (WaitForSingleObject(process.hProcess, timeout_seconds * 1000) == WAIT_TIMEOUT) {
     run.timed_out = true;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "base/guards.h"
+#include "tools/shared/child_start.h"
 #include "tools/shared/command_line.h"
 #include "tools/shared/handle_guard.h"
 #include "tools/workbench/run_record.h"
@@ -105,24 +106,15 @@ WorkerRun RunWorker(const std::vector<std::string>& arguments, bool keep_output,
   startup.hStdOutput = keep_output ? GetStdHandle(STD_OUTPUT_HANDLE) : nul.get();
   startup.hStdError = keep_output ? GetStdHandle(STD_ERROR_HANDLE) : nul.get();
   // The worker ends with this process, killed or not.
-  HandleGuard job(CreateJobObjectA(NULL, NULL));
-  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  if (job.get() != NULL) {
-    SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
-  }
-  std::wstring line = CommandLine(record.name(), arguments);
+  HandleGuard job(CreateKillOnCloseJob());
   PROCESS_INFORMATION process = {};
   DWORD start = GetTickCount();
-  if (!CreateProcessW(NULL, &line[0], NULL, NULL, TRUE, CREATE_SUSPENDED, NULL, NULL, &startup,
-                      &process)) {
+  if (!StartChild(job.get(), CommandLine(record.name(), arguments), &startup, &process)) {
     run.error = "cannot start a worker (error " + std::to_string(GetLastError()) + ")";
     return run;
   }
   HandleGuard process_handle(process.hProcess);
   HandleGuard thread_handle(process.hThread);
-  if (job.get() != NULL) AssignProcessToJobObject(job.get(), process.hProcess);
-  ResumeThread(process.hThread);
   run.started = true;
   const RunRecord& r = record.record();
   while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
