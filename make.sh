@@ -32,12 +32,13 @@ build_native() {
   cmake --build "$build/native" -j "$jobs"
 }
 
-# Runs ctest in one tree; the Wine server is stopped afterwards without hiding ctest's status.
-# The summary names the tests that were skipped, with the reason they give.
+# Runs ctest in one tree, with PARALLEL tests at a time; the Wine server is stopped afterwards
+# without hiding ctest's status. The summary names the tests that were skipped, with the reason
+# they give.
 run_ctest() {
-  local tree=$1 rc=0
+  local tree=$1 parallel=$2 rc=0
   rm -f "$tree/ctest.xml"
-  ctest --test-dir "$tree" -j "$jobs" --timeout 300 --output-on-failure \
+  ctest --test-dir "$tree" -j "$parallel" --timeout 300 --output-on-failure \
     --output-junit "$tree/ctest.xml" >"$tree/ctest.log" 2>&1 || rc=$?
   grep -E '^[0-9]+% tests passed|^The following tests FAILED|^\s+[0-9]+ - .*\(Failed|Timeout|Not Run' "$tree/ctest.log" || true
   [ ! -f "$tree/ctest.xml" ] || python3 "$root/tools/ctest_skips.py" "$tree/ctest.xml" || true
@@ -90,10 +91,13 @@ case "${1:-}" in
     run_wine --start
     rc=0
     echo "== Windows build, under Wine"
-    run_ctest "$build/mingw" || rc=$?
+    # Under Wine, with eight or more test processes starting at once, a process now and then
+    # fails to open its first window (the dialog box call returns 0 and no dialog shows): at most
+    # four Wine tests run at a time.
+    run_ctest "$build/mingw" $((jobs < 4 ? jobs : 4)) || rc=$?
     run_wine --stop
     echo "== native build, sanitizers"
-    run_ctest "$build/native" || rc=$?
+    run_ctest "$build/native" "$jobs" || rc=$?
     exit $rc
     ;;
   build)
