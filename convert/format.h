@@ -23,33 +23,35 @@ bool ReferenceTextLength(const uint8_t* body, uint32_t length, uint32_t tab_widt
 void ReferenceMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
                       uint32_t text_length);
 
-// The fast code, where the format has it (format/fast_rule.cpp; the build then defines
-// FORMAT_HAS_FAST_CODE as 1): the same rule, with the same answers as the plain one.
-#if FORMAT_HAS_FAST_CODE
-bool FastTextLength(const uint8_t* body, uint32_t length, uint32_t tab_width,
-                    uint32_t* text_length);
-void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                 uint32_t text_length);
-#endif
-
-// One way of applying the rule: the plain one, or the fast code.
+// One way of applying the rule. `runs_here` is null for a way that every processor runs, else it
+// tells whether this one does (a way that needs instructions beyond the build's baseline).
 struct TextRule {
   const char* name;
   bool (*text_length)(const uint8_t* body, uint32_t length, uint32_t tab_width,
                       uint32_t* text_length);
   void (*map_text)(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
                    uint32_t text_length);
+  bool (*runs_here)();
 };
 
-// Every way the format has, the plain rule first, for the tests and the fuzz target to hold
-// against each other; the last is the one the converter uses.
-const TextRule kTextRules[] = {
-    {"the plain rule", ReferenceTextLength, ReferenceMapText},
+const TextRule kPlainRule = {"the plain rule", ReferenceTextLength, ReferenceMapText, NULL};
+
+// The fast code, where the format has it (format/fast_rule.cpp; the build then defines
+// FORMAT_HAS_FAST_CODE as 1): the same rule, with the same answers as the plain one.
+// FastTextLength and FastMapText are the converter's; where the fast code has more than one way,
+// they choose the one that suits this processor and this body. kFastWays lists every way they may
+// take, so that the tests and the fuzz target run each of them whatever this processor would
+// choose.
 #if FORMAT_HAS_FAST_CODE
-    {"the fast code", FastTextLength, FastMapText},
+bool FastTextLength(const uint8_t* body, uint32_t length, uint32_t tab_width,
+                    uint32_t* text_length);
+void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+                 uint32_t text_length);
+extern const TextRule kFastWays[];
+extern const size_t kFastWayCount;
+const TextRule kConverterRule = {"the converter's choice", FastTextLength, FastMapText, NULL};
+#else
+const TextRule kConverterRule = kPlainRule;
 #endif
-};
-const size_t kTextRuleCount = sizeof kTextRules / sizeof kTextRules[0];
-static const TextRule& kConverterRule = kTextRules[kTextRuleCount - 1];
 
 #endif

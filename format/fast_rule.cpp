@@ -2,17 +2,31 @@
 // rule.cpp with the same answers.
 //
 // It reads the body 16 bytes at a time with SSE2 (every x86 processor the reader runs on has it).
-// The mapping leaves the last bytes behind its blocks, and tabs wider than a chunk, to the plain
-// rule; the tests and the fuzz target hold the fast code against it.
+// A body with many tabs is mapped with SSSE3's byte shuffle where the processor has it, with SSE2
+// alone where it does not: kFastWays lists both ways, so that the tests and the fuzz target run
+// each whatever this processor would choose. The mapping leaves the last bytes behind its blocks,
+// and tabs wider than a chunk, to the plain rule; the tests and the fuzz target hold the fast code
+// against it.
 
 #include <emmintrin.h>
 #include <stddef.h>
+#include <tmmintrin.h>
 
 #include "base/portable.h"
 #include "convert/format.h"
 
 const uint32_t kChunk = 16;
 const uint32_t kBlock = 4 * kChunk;  // the loops below take four chunks at a time
+
+// How far ahead of the block it maps each loop asks for the body: a page. Into a fresh block every
+// page of the text is a page fault, and the body's reads no longer keep pace with the mapping
+// without the hint (a 64 MiB body with few tabs 2-3 ms faster here). A prefetch never faults, so
+// it may point past the body.
+const ptrdiff_t kPrefetchAhead = 4096;
+
+static void PrefetchAhead(const uint8_t* p) {
+  _mm_prefetch(reinterpret_cast<const char*>(p) + kPrefetchAhead, _MM_HINT_T0);
+}
 
 static __m128i LoadChunk(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -176,6 +190,7 @@ static const uint8_t* MapBlocksByChunks(const uint8_t* in, const uint8_t* in_end
   const ptrdiff_t room = BlockRoom(tab_width);
   uint8_t* out = *out_at;
   for (; in_end - in >= kBlockSpan && out_end - out >= room; in += kBlock) {
+    PrefetchAhead(in);
     out = MapBlockByChunks<2>(in, tab_width, out);
   }
   *out_at = out;
@@ -234,6 +249,7 @@ static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_
   const ptrdiff_t room = BlockRoom(tab_width);
   uint8_t* out = *out_at;
   for (; in_end - in >= kBlockSpan && out_end - out >= room; in += kBlock) {
+    PrefetchAhead(in);
     __m128i a = LoadChunk(in);
     __m128i b = LoadChunk(in + kChunk);
     __m128i c = LoadChunk(in + 2 * kChunk);
@@ -272,16 +288,97 @@ static bool HasFewTabs(uint32_t length, uint32_t tab_width, uint32_t text_length
   return tabs <= length / 32;
 }
 
-// Tabs wider than a chunk, which no reader uses for text, are left to the plain code, and so are
-// the last bytes behind the blocks.
-void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                 uint32_t text_length) {
+// For a body with many tabs and a tab width up to 8, where the processor has SSSE3: each half of a
+// chunk, 8 bytes, is spread over its text by one byte shuffle per 16 bytes of text, which the
+// half's tab mask picks from a table made for the tab width. The half's 8 bytes sit in the low
+// lanes of the shuffle's source and spaces in the high ones; the table gives, for each of the 256
+// masks, which lane each byte of the text comes from and how long the text is. So a chunk is four
+// stores whatever its tabs, with no branch on them (a 64 MiB body with a tab every 4 to 12 bytes at
+// width 8 maps in about 10 ms here, against 21 with the SSE2 loop, into a written block). A half
+// whose text is longer than two chunks (four tabs or more at width 8) sends its chunk the SSE2 way.
+const uint32_t kWidestShuffledTab = 8;
+
+struct ShuffleTable {
+  __m128i lanes[256][2];  // for each mask, the source lane of each of the text's first 32 bytes
+  uint8_t lengths[256];   // for each mask, the length of the half's text
+};
+
+// Fills `table` for `tab_width`: a tab's bytes all come from lane 8, a space; lanes behind the text
+// too, as the stores that follow write them again.
+static void MakeShuffleTable(uint32_t tab_width, ShuffleTable* table) {
+  for (uint32_t mask = 0; mask < 256; ++mask) {
+    uint8_t* lanes = reinterpret_cast<uint8_t*>(table->lanes[mask]);
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < 8; ++i) {
+      bool tab = (mask >> i & 1) != 0;
+      for (uint32_t k = 0; k < (tab ? tab_width : 1); ++k, ++length) {
+        if (length < 2 * kChunk) lanes[length] = static_cast<uint8_t>(tab ? 8 : i);
+      }
+    }
+    for (uint32_t j = length; j < 2 * kChunk; ++j) lanes[j] = 8;
+    table->lengths[mask] = static_cast<uint8_t>(length);
+  }
+}
+
+// Stores the text of the half in `half`'s low lanes, whose tab mask is `mask`, and gives the
+// position behind it. The stores reach up to two chunks from `out`, behind the text as far as it
+// is shorter; the next half's stores start at its end and write that again.
+USES_SSSE3 static inline uint8_t* StoreShuffledHalf(__m128i half, const ShuffleTable& table,
+                                                    uint32_t mask, uint8_t* out) {
+  StoreChunk(out, _mm_shuffle_epi8(half, table.lanes[mask][0]));
+  StoreChunk(out + kChunk, _mm_shuffle_epi8(half, table.lanes[mask][1]));
+  return out + table.lengths[mask];
+}
+
+// Maps the chunk at `in` by shuffles, or the SSE2 way when a half's text is too long for them, and
+// gives the position behind its text.
+USES_SSSE3 static inline uint8_t* MapChunkByShuffles(const uint8_t* in, const ShuffleTable& table,
+                                                     uint32_t tab_width, uint8_t* out) {
+  const __m128i bytes = LoadChunk(in);
+  const uint32_t tabs = TabMask(bytes);
+  const uint32_t low = tabs & 0xFF, high = tabs >> 8;
+  if (table.lengths[low] > 2 * kChunk || table.lengths[high] > 2 * kChunk) {
+    return MapChunk<0>(in, bytes, tab_width, out);
+  }
+  const __m128i text = NulsToSpaces(bytes);
+  const __m128i spaces = _mm_set1_epi8(' ');
+  out = StoreShuffledHalf(_mm_unpacklo_epi64(text, spaces), table, low, out);
+  return StoreShuffledHalf(_mm_unpackhi_epi64(text, spaces), table, high, out);
+}
+
+// The blocks of a body with many tabs, by shuffles, while the block's span lies in the body and its
+// room fits in the text: the block's text as long as it can be, and the two chunks that a half's
+// stores reach.
+USES_SSSE3 static const uint8_t* MapBlocksByShuffles(const uint8_t* in, const uint8_t* in_end,
+                                                     uint8_t** out_at, uint8_t* out_end,
+                                                     uint32_t tab_width) {
+  ShuffleTable table;
+  MakeShuffleTable(tab_width, &table);
+  const ptrdiff_t room = BlockRoom(tab_width) + kChunk;
+  uint8_t* out = *out_at;
+  for (; in_end - in >= kBlockSpan && out_end - out >= room; in += kBlock) {
+    PrefetchAhead(in);
+    for (const uint8_t* p = in; p < in + kBlock; p += kChunk) {
+      out = MapChunkByShuffles(p, table, tab_width, out);
+    }
+  }
+  *out_at = out;
+  return in;
+}
+
+// The mapping, with shuffles for a body with many tabs when `shuffles` holds. Tabs wider than a
+// chunk, which no reader uses for text, are left to the plain code, and so are the last bytes
+// behind the blocks.
+static void MapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+                    uint32_t text_length, bool shuffles) {
   const uint8_t* in = body;
   const uint8_t* const in_end = body + length;
   uint8_t* const out_end = out + text_length;
   if (tab_width <= kChunk) {
     if (HasFewTabs(length, tab_width, text_length)) {
       in = MapBlocksWithFewTabs(in, in_end, &out, out_end, tab_width);
+    } else if (shuffles && tab_width <= kWidestShuffledTab) {
+      in = MapBlocksByShuffles(in, in_end, &out, out_end, tab_width);
     } else {
       in = MapBlocksByChunks(in, in_end, &out, out_end, tab_width);
     }
@@ -289,3 +386,33 @@ void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8
   ReferenceMapText(in, static_cast<uint32_t>(in_end - in), tab_width, out,
                    static_cast<uint32_t>(out_end - out));
 }
+
+static void MapTextWithSse2(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+                            uint32_t text_length) {
+  MapText(body, length, tab_width, out, text_length, false);
+}
+
+static void MapTextWithSsse3(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+                             uint32_t text_length) {
+  MapText(body, length, tab_width, out, text_length, true);
+}
+
+// The shuffle table takes some microseconds to make, about what the shuffles save on 16 KiB of a
+// body with many tabs; shorter bodies go the SSE2 way.
+const uint32_t kShufflesPayFrom = 64u << 10;
+
+void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+                 uint32_t text_length) {
+  static const bool has_ssse3 = ProcessorHasSsse3();
+  if (has_ssse3 && length >= kShufflesPayFrom) {
+    MapTextWithSsse3(body, length, tab_width, out, text_length);
+  } else {
+    MapTextWithSse2(body, length, tab_width, out, text_length);
+  }
+}
+
+const TextRule kFastWays[] = {
+    {"the fast code with SSE2", FastTextLength, MapTextWithSse2, NULL},
+    {"the fast code with SSSE3", FastTextLength, MapTextWithSsse3, ProcessorHasSsse3},
+};
+const size_t kFastWayCount = sizeof kFastWays / sizeof kFastWays[0];

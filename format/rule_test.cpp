@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/format.h"
+#include "convert/text_rules.h"
 #include "profile.h"
 #include "tests/support/text_variants.h"
 
@@ -25,12 +25,20 @@ std::string Map(const TextRule& rule, const std::string& body, uint32_t tab_widt
   return std::string(out.begin(), out.end());
 }
 
-// The body mapped by the converter's way, and by the plain rule.
-std::string Map(const std::string& body, uint32_t tab_width) {
-  return Map(kConverterRule, body, tab_width);
+// Every way that this processor runs, found once.
+const std::vector<TextRule>& Ways() {
+  static const std::vector<TextRule> ways = TextRulesHere();
+  return ways;
 }
-std::string ReferenceMap(const std::string& body, uint32_t tab_width) {
-  return Map(kTextRules[0], body, tab_width);
+
+// The name of the first way that maps the body otherwise than the plain rule, or "" when every
+// way agrees.
+std::string WayThatDisagrees(const std::string& body, uint32_t tab_width) {
+  const std::string expected = Map(kPlainRule, body, tab_width);
+  for (const TextRule& rule : Ways()) {
+    if (Map(rule, body, tab_width) != expected) return rule.name;
+  }
+  return "";
 }
 
 // A body of `length` letters that change from byte to byte, so a byte out of place shows.
@@ -72,7 +80,7 @@ TEST(TestFormat, MapsNulToSpaceAndExpandsTabs) {
       {std::string("\t\x09 \t\x89\x19", 6), 1, std::string("    \x89\x19", 6)},
   };
   for (const Case& c : cases) {
-    for (const TextRule& rule : kTextRules) {
+    for (const TextRule& rule : Ways()) {
       EXPECT_EQ(Map(rule, c.body, c.tab_width), c.text)
           << rule.name << ", tab width " << c.tab_width;
     }
@@ -97,7 +105,7 @@ TEST(TestFormat, LengthIsRefusedBeyond32Bits) {
       {"\t\t\t\t", 0xFFFFFFFFu, false, 0},
   };
   for (const Case& c : cases) {
-    for (const TextRule& rule : kTextRules) {
+    for (const TextRule& rule : Ways()) {
       uint32_t text_length = 0;
       bool fits = rule.text_length(Bytes(c.body), Size(c.body), c.tab_width, &text_length);
       EXPECT_EQ(fits, c.fits) << rule.name << ", " << c.body.size() << " bytes, tab width "
@@ -121,7 +129,7 @@ TEST(TestFormat, LengthCountsTabsBeyondWhatOneLaneHolds) {
     std::string body;
     uint32_t tabs;
   } cases[] = {{all_tabs, Size(all_tabs)}, {one_lane, 600}};
-  for (const TextRule& rule : kTextRules) {
+  for (const TextRule& rule : Ways()) {
     for (const Case& c : cases) {
       uint32_t text_length = 0;
       ASSERT_TRUE(rule.text_length(Bytes(c.body), Size(c.body), 2, &text_length));
@@ -153,10 +161,10 @@ TEST(TestFormat, AgreesWithReferenceAroundChunkEdges) {
         for (size_t at = 0; at < length; ++at) {
           std::string body = Letters(length);
           body[at] = special;
-          ASSERT_EQ(Map(body, width), ReferenceMap(body, width))
+          ASSERT_EQ(WayThatDisagrees(body, width), "")
               << "width " << width << ", length " << length << ", special at " << at;
           body[length - 1 - at] = special;  // and a second one, mirrored
-          ASSERT_EQ(Map(body, width), ReferenceMap(body, width))
+          ASSERT_EQ(WayThatDisagrees(body, width), "")
               << "width " << width << ", length " << length << ", specials at " << at << " and "
               << length - 1 - at;
         }
@@ -170,7 +178,8 @@ TEST(TestFormat, AgreesWithReferenceAroundChunkEdges) {
 // tab, reaches furthest into the body; alone they go the way of bodies with many tabs, behind 2048
 // letters the way of bodies with few. With tab width 0, 64 tabs make no text, and the 81 bytes
 // behind them leave room in the body for a block without a tab, which reaches furthest into the
-// text.
+// text. The shuffles' block of 56 letters and 8 tabs at width 0 stores 32 bytes from the start of
+// its last half, which has no text, and the 41 letters behind leave just the room that it asks.
 TEST(TestFormat, BlockLoopsStayWithinTheBodyAndTheText) {
   const std::string tail = std::string(49, '\t') + Letters(15) + std::string(16, '\t');
   const struct {
@@ -179,9 +188,10 @@ TEST(TestFormat, BlockLoopsStayWithinTheBodyAndTheText) {
   } cases[] = {{tail, 2},
                {tail, 16},
                {Letters(2048) + tail, 4},
-               {std::string(64, '\t') + Letters(80) + '\t', 0}};
+               {std::string(64, '\t') + Letters(80) + '\t', 0},
+               {Letters(56) + std::string(8, '\t') + Letters(41), 0}};
   for (const auto& c : cases) {
-    ASSERT_EQ(Map(c.body, c.width), ReferenceMap(c.body, c.width))
+    ASSERT_EQ(WayThatDisagrees(c.body, c.width), "")
         << "width " << c.width << ", length " << c.body.size();
   }
 }
@@ -206,7 +216,7 @@ TEST(TestFormat, AgreesWithReferenceOnCrowdedBodies) {
             body += r % 3 == 0 ? '\0' : '\t';
           }
         }
-        ASSERT_EQ(Map(body, width), ReferenceMap(body, width))
+        ASSERT_EQ(WayThatDisagrees(body, width), "")
             << "width " << width << ", " << percent << " %, length " << length;
       }
     }

@@ -1,5 +1,6 @@
 // Fuzz target for the format: the probe's test and the body's place, the text's length and the
-// mapping. Every way of applying the rule must agree with the plain rule, write exactly the text's
+// mapping. Every way of applying the rule that this processor runs, each way of the fast code
+// whatever this processor would choose, must agree with the plain rule, write exactly the text's
 // length, and every document the converter takes must be one the probe claims.
 //
 // Input: 4 bytes of tab width (little-endian, any value up to 2^32 - 1), then the document.
@@ -7,7 +8,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "convert/format.h"
+#include "convert/text_rules.h"
 #include "fuzz/fuzz_check.h"
 
 // Texts up to this size are mapped; larger ones (huge tab widths) only have their length checked.
@@ -25,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(body_start <= length);
   FUZZ_CHECK(ProbeClaims(document, length));
 
+  static const std::vector<TextRule> rules = TextRulesHere();
+
   // The same length, or the same refusal of a length past 32 bits.
   const uint8_t* body = document + body_start;
   uint32_t body_length = length - body_start;
   uint32_t expected_length = 0;
   bool fits = ReferenceTextLength(body, body_length, tab_width, &expected_length);
-  for (const TextRule& rule : kTextRules) {
+  for (const TextRule& rule : rules) {
     uint32_t text_length = 0;
     FUZZ_CHECK(rule.text_length(body, body_length, tab_width, &text_length) == fits);
     if (fits) FUZZ_CHECK(text_length == expected_length);
@@ -41,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // any write past it.
   uint8_t* expected = new uint8_t[expected_length];
   ReferenceMapText(body, body_length, tab_width, expected, expected_length);
-  for (const TextRule& rule : kTextRules) {
+  for (const TextRule& rule : rules) {
     uint8_t* text = new uint8_t[expected_length];
     rule.map_text(body, body_length, tab_width, text, expected_length);
     FUZZ_CHECK(memcmp(text, expected, expected_length) == 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/format_examples.h"
+#include "convert/text_rules.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(Format, ExamplesGiveTheirTexts) {
     ASSERT_TRUE(FindBody(Bytes(e.document), Size(e.document), &body_start)) << e.name;
     EXPECT_LT(body_start, Size(e.document)) << e.name << ": the body is not empty";
     EXPECT_TRUE(ProbeClaims(Bytes(e.document), Size(e.document))) << e.name;
-    for (const TextRule& rule : kTextRules) {
+    for (const TextRule& rule : TextRulesHere()) {
       Mapped m = Map(rule, e.document, e.tab_width);
       EXPECT_TRUE(m.fits) << e.name << ", " << rule.name;
       EXPECT_EQ(m.text, e.text) << e.name << ", " << rule.name;
@@ -70,8 +71,8 @@ TEST(Format, EveryWayAgreesWithThePlainRule) {
     for (uint32_t size : sizes) {
       const std::string document = kind.make(size);
       ASSERT_EQ(Size(document) - BodyStart(document), size) << kind.name;
-      const Mapped expected = Map(kTextRules[0], document, kind.tab_width);
-      for (const TextRule& rule : kTextRules) {
+      const Mapped expected = Map(kPlainRule, document, kind.tab_width);
+      for (const TextRule& rule : TextRulesHere()) {
         Mapped m = Map(rule, document, kind.tab_width);
         EXPECT_EQ(m.fits, expected.fits) << kind.name << ", " << size << ", " << rule.name;
         EXPECT_TRUE(m.text == expected.text) << kind.name << ", " << size << ", " << rule.name;
@@ -79,13 +80,21 @@ TEST(Format, EveryWayAgreesWithThePlainRule) {
     }
   }
   for (const FormatExample& e : OversizedExamples()) {
-    const Mapped expected = Map(kTextRules[0], e.document, e.tab_width);
-    for (const TextRule& rule : kTextRules) {
+    const Mapped expected = Map(kPlainRule, e.document, e.tab_width);
+    for (const TextRule& rule : TextRulesHere()) {
       Mapped m = Map(rule, e.document, e.tab_width);
       EXPECT_EQ(m.fits, expected.fits) << e.name << ", " << rule.name;
       EXPECT_EQ(m.text, expected.text) << e.name << ", " << rule.name;
     }
   }
+}
+
+// Every way of the fast code runs in the tests above whatever this processor would choose; one that
+// this processor cannot run is named here rather than passed over in silence.
+TEST(Format, EveryWayOfTheFastCodeRunsHere) {
+  std::string missing;
+  for (const TextRule& way : FastWays(false)) missing += std::string(" ") + way.name + ";";
+  if (!missing.empty()) GTEST_SKIP() << "this processor does not run" << missing;
 }
 
 }  // namespace
