@@ -52,6 +52,8 @@ extern const size_t kFastWayCount;
 const TextRule kConverterRule = {"the converter's choice", FastTextLength, FastMapText, NULL};
 #else
 const TextRule kConverterRule = kPlainRule;
+const TextRule* const kFastWays = NULL;
+const size_t kFastWayCount = 0;
 #endif
 
 #endif

@@ -13,11 +13,9 @@ inline bool RunsHere(const TextRule& rule) { return rule.runs_here == NULL || ru
 // The ways of the fast code that this processor runs (`here`), or the ones that it does not.
 inline std::vector<TextRule> FastWays(bool here) {
   std::vector<TextRule> ways;
-#if FORMAT_HAS_FAST_CODE
   for (size_t i = 0; i < kFastWayCount; ++i) {
     if (RunsHere(kFastWays[i]) == here) ways.push_back(kFastWays[i]);
   }
-#endif
   return ways;
 }
 

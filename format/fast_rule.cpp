@@ -10,6 +10,7 @@
 
 #include <emmintrin.h>
 #include <stddef.h>
+#include <string.h>
 #include <tmmintrin.h>
 
 #include "base/portable.h"
@@ -294,8 +295,9 @@ static bool HasFewTabs(uint32_t length, uint32_t tab_width, uint32_t text_length
 // lanes of the shuffle's source and spaces in the high ones; the table gives, for each of the 256
 // masks, which lane each byte of the text comes from and how long the text is. So a chunk is four
 // stores whatever its tabs, with no branch on them (a 64 MiB body with a tab every 4 to 12 bytes at
-// width 8 maps in about 10 ms here, against 21 with the SSE2 loop, into a written block). A half
-// whose text is longer than two chunks (four tabs or more at width 8) sends its chunk the SSE2 way.
+// width 8 maps in about 10 ms on a machine with fast memory, against 21 with the SSE2 loop, into a
+// written block). A half whose text is longer than two chunks (four tabs or more at width 8) sends
+// its chunk the SSE2 way.
 const uint32_t kWidestShuffledTab = 8;
 
 struct ShuffleTable {
@@ -307,15 +309,15 @@ struct ShuffleTable {
 // too, as the stores that follow write them again.
 static void MakeShuffleTable(uint32_t tab_width, ShuffleTable* table) {
   for (uint32_t mask = 0; mask < 256; ++mask) {
-    uint8_t* lanes = reinterpret_cast<uint8_t*>(table->lanes[mask]);
+    uint8_t lanes[8 * kWidestShuffledTab];  // the longest text of a half
+    memset(lanes, 8, sizeof lanes);
     uint32_t length = 0;
     for (uint32_t i = 0; i < 8; ++i) {
       bool tab = (mask >> i & 1) != 0;
-      for (uint32_t k = 0; k < (tab ? tab_width : 1); ++k, ++length) {
-        if (length < 2 * kChunk) lanes[length] = static_cast<uint8_t>(tab ? 8 : i);
-      }
+      lanes[length] = static_cast<uint8_t>(tab ? 8 : i);
+      length += tab ? tab_width : 1;
     }
-    for (uint32_t j = length; j < 2 * kChunk; ++j) lanes[j] = 8;
+    memcpy(table->lanes[mask], lanes, sizeof table->lanes[mask]);
     table->lengths[mask] = static_cast<uint8_t>(length);
   }
 }
@@ -397,14 +399,15 @@ static void MapTextWithSsse3(const uint8_t* body, uint32_t length, uint32_t tab_
   MapText(body, length, tab_width, out, text_length, true);
 }
 
-// The shuffle table takes some microseconds to make, about what the shuffles save on 16 KiB of a
-// body with many tabs; shorter bodies go the SSE2 way.
+// The shuffle table takes about 2 microseconds to make, which the shuffles win back on some 50 KiB
+// of a body with many tabs (timed in a warm cache); shorter bodies go the SSE2 way. The processor
+// is asked each time a body is long enough, which costs less than the table, and keeps the DLL
+// free of the guarded static that remembering the answer would need.
 const uint32_t kShufflesPayFrom = 64u << 10;
 
 void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
                  uint32_t text_length) {
-  static const bool has_ssse3 = ProcessorHasSsse3();
-  if (has_ssse3 && length >= kShufflesPayFrom) {
+  if (length >= kShufflesPayFrom && ProcessorHasSsse3()) {
     MapTextWithSsse3(body, length, tab_width, out, text_length);
   } else {
     MapTextWithSse2(body, length, tab_width, out, text_length);
