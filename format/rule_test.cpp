@@ -36,7 +36,9 @@ const std::vector<TextRule>& Ways() {
 std::string WayThatDisagrees(const std::string& body, uint32_t tab_width) {
   const std::string expected = Map(kPlainRule, body, tab_width);
   for (const TextRule& rule : Ways()) {
-    if (Map(rule, body, tab_width) != expected) return rule.name;
+    if (rule.map_text != kPlainRule.map_text && Map(rule, body, tab_width) != expected) {
+      return rule.name;
+    }
   }
   return "";
 }
