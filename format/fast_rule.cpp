@@ -241,45 +241,29 @@ static inline uint8_t* MapHalfWithOneTab(const uint8_t* in, ptrdiff_t at, uint32
   return out + 2 * chunk + growth;
 }
 
-// The tab masks of the block at `p`, one bit per byte, the first byte's lowest: of its first half
-// and of its second. All is reckoned in 32 bits, which the 32-bit build keeps in registers: in 64
-// bits the masks went through the stack on the way to every branch.
-struct BlockTabs {
-  uint32_t low, high;
-};
-
-static BlockTabs TabsOfBlock(const uint8_t* p) {
-  BlockTabs tabs;
-  tabs.low = TabMask(LoadChunk(p)) | TabMask(LoadChunk(p + kChunk)) << 16;
-  tabs.high = TabMask(LoadChunk(p + 2 * kChunk)) | TabMask(LoadChunk(p + 3 * kChunk)) << 16;
-  return tabs;
-}
-
 // The same blocks for a body with few tabs, where whether a block, or which of its chunks, holds a
 // tab follows no pattern that branches could predict. A block with one tab, or with one in each
 // half, is mapped without a branch on where the tabs are; others, rare here, go by chunks with
-// every tab taken in the loop. Which of these a block takes is still a branch that fails often
-// where tabs come at irregular distances, so each block's masks are reckoned in the step before
-// it, from the next block's bytes: the branch then finds its condition ready and costs the least
-// when it fails (1 ms of 64 MiB with a tab every 32 to 96 bytes). The loop so reads a block
-// further than the others.
+// every tab taken in the loop.
 static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_end,
                                            uint8_t** out_at, uint8_t* out_end, uint32_t tab_width) {
   const ptrdiff_t room = BlockRoom(tab_width);
-  const ptrdiff_t span = kBlockSpan + static_cast<ptrdiff_t>(kBlock);
   uint8_t* out = *out_at;
-  if (in_end - in < span) return in;
-  BlockTabs tabs = TabsOfBlock(in);
-  for (; in_end - in >= span && out_end - out >= room; in += kBlock) {
+  for (; in_end - in >= kBlockSpan && out_end - out >= room; in += kBlock) {
     PrefetchAhead(in);
-    const BlockTabs next = TabsOfBlock(in + kBlock);
-    const uint32_t low = tabs.low, high = tabs.high, all = low | high;
-    const __m128i a = LoadChunk(in), b = LoadChunk(in + kChunk);
-    const __m128i c = LoadChunk(in + 2 * kChunk), d = LoadChunk(in + 3 * kChunk);
-    // One tab when the halves' masks together have one bit and no bit in common.
-    if (all == 0) {
+    __m128i a = LoadChunk(in);
+    __m128i b = LoadChunk(in + kChunk);
+    __m128i c = LoadChunk(in + 2 * kChunk);
+    __m128i d = LoadChunk(in + 3 * kChunk);
+    uint32_t low = TabMask(a) | TabMask(b) << 16;
+    uint32_t high = TabMask(c) | TabMask(d) << 16;
+    // One tab when the halves' masks together have one bit and no bit in common. All is reckoned
+    // in 32 bits, which the 32-bit build keeps in registers: in 64 bits the masks went through the
+    // stack on the way to every branch.
+    uint32_t tabs = low | high;
+    if (tabs == 0) {
       out = StoreTabFreeBlock(a, b, c, d, out);
-    } else if (((all & (all - 1)) | (low & high)) == 0) {
+    } else if (((tabs & (tabs - 1)) | (low & high)) == 0) {
       out = MapBlockWithOneTab(in, a, b, c, d, OnlyTab(low, high), tab_width, out);
     } else if (((low & (low - 1)) | (high & (high - 1))) == 0) {
       out = MapHalfWithOneTab(in, CountTrailingZeros(low), tab_width, out);
@@ -287,7 +271,6 @@ static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_
     } else {
       out = MapBlockByChunks<0>(in, tab_width, out);
     }
-    tabs = next;
   }
   *out_at = out;
   return in;
