@@ -21,8 +21,8 @@ const uint32_t kBlock = 4 * kChunk;  // the loops below take four chunks at a ti
 
 // How far ahead of the block it maps each loop asks for the body: a page. Into a fresh block every
 // page of the text is a page fault, and the body's reads no longer keep pace with the mapping
-// without the hint (a 64 MiB body with few tabs 2-3 ms faster here). A prefetch never faults, so
-// it may point past the body.
+// without the hint (a 64 MiB body with few tabs 2-3 ms faster on a machine with fast memory). A
+// prefetch never faults, so it may point past the body.
 const ptrdiff_t kPrefetchAhead = 4096;
 
 static void PrefetchAhead(const uint8_t* p) {
