@@ -13,13 +13,7 @@ class CommandsDialogTest : public PluginTest {
  protected:
   DialogRun Run(const DialogUnderTest& kind, DialogPress press,
                 std::function<void(HWND)> action = nullptr) {
-    DialogScript script;
-    script.press = press;
-    script.action = action;
-    DialogRun run = RunDialogUnderTest(descriptor(), kind, script);
-    EXPECT_TRUE(run.opened) << kind.name;
-    EXPECT_FALSE(run.timed_out) << kind.name;
-    return run;
+    return RunOpeningDialog(descriptor(), kind, press, action);
   }
 
   // OK on the Go-to dialog after clicking `choice` (0: the initial choice).

@@ -42,12 +42,7 @@ class DialogLanguageTest : public PluginTest {
 
   // Opens the dialog, reads it as it opened and ends it with Cancel (command 2).
   DialogSnapshot Open(const DialogUnderTest& kind) {
-    DialogScript script;
-    script.press = DialogPress::kEscapeCommand;
-    DialogRun run = RunDialogUnderTest(descriptor(), kind, script);
-    EXPECT_TRUE(run.opened) << kind.name;
-    EXPECT_FALSE(run.timed_out) << kind.name;
-    return run.shown;
+    return RunOpeningDialog(descriptor(), kind, DialogPress::kEscapeCommand).shown;
   }
 
   // `from_file[i]` tells whether the i-th text of the dialog comes from the language file; the

@@ -1,6 +1,8 @@
 // The dialogs as the reader opens them, the texts they take, and language files for them.
 #include "tests/blackbox/dialog_support.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <iterator>
 #include <utility>
@@ -66,7 +68,8 @@ const DialogUnderTest& OptionsDialog() {
 static const DialogUnderTest& CommandKind(int32_t command_id) {
   static const std::vector<DialogUnderTest> kinds = [] {
     std::vector<DialogUnderTest> all;
-    for (const CommandDialog& command : kCommandDialogs) all.push_back(CommandDialogUnderTest(command));
+    for (const CommandDialog& command : kCommandDialogs)
+      all.push_back(CommandDialogUnderTest(command));
     return all;
   }();
   for (size_t i = 0; i < kCommandDialogs.size(); ++i) {
@@ -120,6 +123,17 @@ std::string StringTableText(HMODULE module, int text_id) {
 DialogRun RunDialogUnderTest(PluginDescriptor& d, const DialogUnderTest& kind,
                              const DialogScript& script) {
   return RunDialog([&](HWND owner) { return kind.open(d, owner); }, script);
+}
+
+DialogRun RunOpeningDialog(PluginDescriptor& d, const DialogUnderTest& kind, DialogPress press,
+                           std::function<void(HWND)> action) {
+  DialogScript script;
+  script.press = press;
+  script.action = action;
+  DialogRun run = RunDialogUnderTest(d, kind, script);
+  EXPECT_TRUE(run.opened) << kind.name;
+  EXPECT_FALSE(run.timed_out) << kind.name;
+  return run;
 }
 
 std::string ShownTextOf(const DialogSnapshot& s, int control) {

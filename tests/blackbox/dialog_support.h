@@ -59,6 +59,11 @@ std::string StringTableText(HMODULE module, int text_id);
 DialogRun RunDialogUnderTest(PluginDescriptor& d, const DialogUnderTest& kind,
                              const DialogScript& script);
 
+// Opens `kind` through `d` as the reader does, does `action` in it (when given), ends it with
+// `press`, and expects it to have opened and ended before the driver's safety timer.
+DialogRun RunOpeningDialog(PluginDescriptor& d, const DialogUnderTest& kind, DialogPress press,
+                           std::function<void(HWND)> action = nullptr);
+
 // The text shown for `control` (kCaption for the caption); "<missing>" when there is no such
 // control.
 std::string ShownTextOf(const DialogSnapshot& s, int control);

@@ -36,13 +36,7 @@ class OptionsDialogTest : public TemplateOptionsOracleTest {
   }
 
   DialogRun Run(DialogPress press, std::function<void(HWND)> action = nullptr) {
-    DialogScript script;
-    script.press = press;
-    script.action = action;
-    DialogRun run = RunDialogUnderTest(descriptor(), OptionsDialog(), script);
-    EXPECT_TRUE(run.opened);
-    EXPECT_FALSE(run.timed_out);
-    return run;
+    return RunOpeningDialog(descriptor(), OptionsDialog(), press, action);
   }
 };
 

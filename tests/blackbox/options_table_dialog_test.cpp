@@ -17,13 +17,7 @@ class OptionsTableDialogTest : public PluginTest {
   std::string Values() { return std::string(descriptor().option_values, kOptionValuesSize); }
 
   DialogRun Run(DialogPress press, std::function<void(HWND)> action = nullptr) {
-    DialogScript script;
-    script.press = press;
-    script.action = action;
-    DialogRun run = RunDialogUnderTest(descriptor(), OptionsDialog(), script);
-    EXPECT_TRUE(run.opened);
-    EXPECT_FALSE(run.timed_out);
-    return run;
+    return RunOpeningDialog(descriptor(), OptionsDialog(), press, action);
   }
 };
 
