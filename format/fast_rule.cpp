@@ -2,13 +2,14 @@
 // rule.cpp with the same answers.
 //
 // It reads the body 16 bytes at a time with SSE2 (every x86 processor the reader runs on has it).
-// A body with many tabs is mapped with SSSE3's byte shuffle where the processor has it, with SSE2
-// alone where it does not: kFastWays lists both ways, so that the tests and the fuzz target run
-// each whatever this processor would choose. The mapping leaves the last bytes behind its blocks,
-// and tabs wider than a chunk, to the plain rule; the tests and the fuzz target hold the fast code
-// against it.
+// Where the processor has more, a body with many tabs is mapped with SSSE3's byte shuffle, and one
+// with few tabs 32 bytes at a time with AVX2. kFastWays lists the three ways (SSE2 alone, with
+// SSSE3, with AVX2 too), so that the tests and the fuzz target run each whatever this processor
+// would choose. The mapping leaves the last bytes behind its blocks, and tabs wider than a chunk,
+// to the plain rule; the tests and the fuzz target hold the fast code against it.
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <stddef.h>
 #include <string.h>
 #include <tmmintrin.h>
@@ -276,6 +277,80 @@ static const uint8_t* MapBlocksWithFewTabs(const uint8_t* in, const uint8_t* in_
   return in;
 }
 
+// With AVX2 the same blocks of a body with few tabs are two wide chunks of 32 bytes each, which
+// halves the loads, the stores and the work on NULs and tab masks: a block without a tab is two
+// stores, one with a tab four, as a wide reload covers what is left of the tab's wide chunk (a
+// 64 MiB body with a tab every 32 to 96 bytes 1.2-2 ms faster into a fresh block than the SSE2
+// loop, on a machine with fast memory). The stores come in the order that MapBlockWithOneTab
+// gives, and reach at most a wide chunk behind the text; a reload reaches a wide chunk behind the
+// block.
+const ptrdiff_t kWideChunk = 2 * kChunk;
+
+USES_AVX2 static __m256i LoadWideChunk(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+USES_AVX2 static void StoreWideChunk(uint8_t* p, __m256i chunk) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), chunk);
+}
+
+USES_AVX2 static __m256i WideNulsToSpaces(__m256i chunk) {
+  __m256i nuls = _mm256_cmpeq_epi8(chunk, _mm256_setzero_si256());
+  return _mm256_or_si256(chunk, _mm256_and_si256(nuls, _mm256_set1_epi8(' ')));
+}
+
+USES_AVX2 static uint32_t WideTabMask(__m256i chunk) {
+  return static_cast<uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, _mm256_set1_epi8('\t'))));
+}
+
+// Maps the wide chunk at `in`, loaded as `chunk`, with exactly one tab at `at`, and gives the
+// position behind its text.
+USES_AVX2 static inline uint8_t* MapWideChunkWithOneTab(const uint8_t* in, __m256i chunk,
+                                                        ptrdiff_t at, uint32_t tab_width,
+                                                        uint8_t* out) {
+  StoreWideChunk(out, WideNulsToSpaces(chunk));
+  StoreChunk(out + at, _mm_set1_epi8(' '));
+  StoreWideChunk(out + at + tab_width, WideNulsToSpaces(LoadWideChunk(in + at + 1)));
+  return out + kWideChunk + static_cast<ptrdiff_t>(tab_width) - 1;
+}
+
+USES_AVX2 static const uint8_t* MapBlocksWithFewTabsWide(const uint8_t* in, const uint8_t* in_end,
+                                                         uint8_t** out_at, uint8_t* out_end,
+                                                         uint32_t tab_width) {
+  const ptrdiff_t span = kBlock + kWideChunk;
+  const ptrdiff_t room = BlockRoom(tab_width) + kChunk;  // a wide chunk and a byte behind the text
+  const ptrdiff_t growth = static_cast<ptrdiff_t>(tab_width) - 1;
+  uint8_t* out = *out_at;
+  for (; in_end - in >= span && out_end - out >= room; in += kBlock) {
+    PrefetchAhead(in);
+    __m256i a = LoadWideChunk(in);
+    __m256i b = LoadWideChunk(in + kWideChunk);
+    uint32_t low = WideTabMask(a);
+    uint32_t high = WideTabMask(b);
+    uint32_t tabs = low | high;
+    if (tabs == 0) {
+      StoreWideChunk(out, WideNulsToSpaces(a));
+      StoreWideChunk(out + kWideChunk, WideNulsToSpaces(b));
+      out += kBlock;
+    } else if (((tabs & (tabs - 1)) | (low & high)) == 0) {
+      ptrdiff_t at = OnlyTab(low, high);
+      StoreWideChunk(out, WideNulsToSpaces(a));
+      StoreWideChunk(out + kWideChunk + GrowthIf(at < kWideChunk, growth), WideNulsToSpaces(b));
+      StoreChunk(out + at, _mm_set1_epi8(' '));
+      StoreWideChunk(out + at + tab_width, WideNulsToSpaces(LoadWideChunk(in + at + 1)));
+      out += kBlock + growth;
+    } else if (((low & (low - 1)) | (high & (high - 1))) == 0) {
+      out = MapWideChunkWithOneTab(in, a, CountTrailingZeros(low), tab_width, out);
+      out = MapWideChunkWithOneTab(in + kWideChunk, b, CountTrailingZeros(high), tab_width, out);
+    } else {
+      out = MapBlockByChunks<0>(in, tab_width, out);
+    }
+  }
+  *out_at = out;
+  return in;
+}
+
 // True when the body has at most one tab in 32 bytes on the whole. The text's length tells how
 // many tabs there are: each made it tab_width - 1 bytes longer, or a byte shorter with tab width 0.
 // With tab width 1 it does not tell, and the tabs cost nothing either way.
@@ -368,21 +443,27 @@ USES_SSSE3 static const uint8_t* MapBlocksByShuffles(const uint8_t* in, const ui
   return in;
 }
 
-// The mapping, with shuffles for a body with many tabs when `shuffles` holds. Tabs wider than a
-// chunk, which no reader uses for text, are left to the plain code, and so are the last bytes
-// behind the blocks.
+// What the processor runs beyond SSE2, in the order each has the one before.
+enum Instructions { kSse2Only, kWithSsse3, kWithAvx2 };
+
+// The mapping, with what `instructions` allows. Tabs wider than a chunk, which no reader uses for
+// text, are left to the plain code, and so are the last bytes behind the blocks.
 static void MapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                    uint32_t text_length, bool shuffles) {
+                    uint32_t text_length, Instructions instructions) {
   const uint8_t* in = body;
   const uint8_t* const in_end = body + length;
   uint8_t* const out_end = out + text_length;
   if (tab_width <= kChunk) {
-    if (HasFewTabs(length, tab_width, text_length)) {
-      in = MapBlocksWithFewTabs(in, in_end, &out, out_end, tab_width);
-    } else if (shuffles && tab_width <= kWidestShuffledTab) {
-      in = MapBlocksByShuffles(in, in_end, &out, out_end, tab_width);
+    if (!HasFewTabs(length, tab_width, text_length)) {
+      if (instructions >= kWithSsse3 && tab_width <= kWidestShuffledTab) {
+        in = MapBlocksByShuffles(in, in_end, &out, out_end, tab_width);
+      } else {
+        in = MapBlocksByChunks(in, in_end, &out, out_end, tab_width);
+      }
+    } else if (instructions >= kWithAvx2) {
+      in = MapBlocksWithFewTabsWide(in, in_end, &out, out_end, tab_width);
     } else {
-      in = MapBlocksByChunks(in, in_end, &out, out_end, tab_width);
+      in = MapBlocksWithFewTabs(in, in_end, &out, out_end, tab_width);
     }
   }
   ReferenceMapText(in, static_cast<uint32_t>(in_end - in), tab_width, out,
@@ -391,31 +472,44 @@ static void MapText(const uint8_t* body, uint32_t length, uint32_t tab_width, ui
 
 static void MapTextWithSse2(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
                             uint32_t text_length) {
-  MapText(body, length, tab_width, out, text_length, false);
+  MapText(body, length, tab_width, out, text_length, kSse2Only);
 }
 
 static void MapTextWithSsse3(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
                              uint32_t text_length) {
-  MapText(body, length, tab_width, out, text_length, true);
+  MapText(body, length, tab_width, out, text_length, kWithSsse3);
 }
 
+static void MapTextWithAvx2(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
+                            uint32_t text_length) {
+  MapText(body, length, tab_width, out, text_length, kWithAvx2);
+}
+
+// True when the processor runs both SSSE3 and AVX2, which the AVX2 way uses.
+static bool ProcessorHasSsse3AndAvx2() { return ProcessorHasSsse3() && ProcessorHasAvx2(); }
+
+// What this processor runs, asked once, when the code is loaded: on a virtual machine every
+// feature query may stop the guest for the host, some 5 microseconds each on one where it was
+// timed, and the AVX2 answer takes four queries.
+static Instructions InstructionsHere() {
+  if (!ProcessorHasSsse3()) return kSse2Only;
+  return ProcessorHasAvx2() ? kWithAvx2 : kWithSsse3;
+}
+static const Instructions kInstructionsHere = InstructionsHere();
+
 // The shuffle table takes about 2 microseconds to make, which the shuffles win back on some 50 KiB
-// of a body with many tabs (timed in a warm cache); shorter bodies go the SSE2 way. The processor
-// is asked each time a body is long enough, which costs less than the table, and keeps the DLL
-// free of the guarded static that remembering the answer would need.
+// of a body with many tabs (timed in a warm cache); shorter bodies go the SSE2 way.
 const uint32_t kShufflesPayFrom = 64u << 10;
 
 void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
                  uint32_t text_length) {
-  if (length >= kShufflesPayFrom && ProcessorHasSsse3()) {
-    MapTextWithSsse3(body, length, tab_width, out, text_length);
-  } else {
-    MapTextWithSse2(body, length, tab_width, out, text_length);
-  }
+  MapText(body, length, tab_width, out, text_length,
+          length < kShufflesPayFrom ? kSse2Only : kInstructionsHere);
 }
 
 const TextRule kFastWays[] = {
     {"the fast code with SSE2", FastTextLength, MapTextWithSse2, NULL},
     {"the fast code with SSSE3", FastTextLength, MapTextWithSsse3, ProcessorHasSsse3},
+    {"the fast code with AVX2", FastTextLength, MapTextWithAvx2, ProcessorHasSsse3AndAvx2},
 };
 const size_t kFastWayCount = sizeof kFastWays / sizeof kFastWays[0];
