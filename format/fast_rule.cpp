@@ -498,7 +498,8 @@ static Instructions InstructionsHere() {
 static const Instructions kInstructionsHere = InstructionsHere();
 
 // The shuffle table takes about 2 microseconds to make, which the shuffles win back on some 50 KiB
-// of a body with many tabs (timed in a warm cache); shorter bodies go the SSE2 way.
+// of a body with many tabs (timed in a warm cache); shorter bodies go the SSE2 way, those with few
+// tabs too, where AVX2 would save a microsecond or two at most.
 const uint32_t kShufflesPayFrom = 64u << 10;
 
 void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
