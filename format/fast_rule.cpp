@@ -207,6 +207,12 @@ static ptrdiff_t OnlyTab(uint32_t low, uint32_t high) {
   return CountTrailingZeros(low | (high & in_high)) + (in_high & 32);
 }
 
+// The same, or 64, behind the block, when it has no tab: bit 31 of the high half stands in for the
+// tab when no other bit does, and the missing tab adds one.
+static ptrdiff_t OnlyTabOrBehind(uint32_t low, uint32_t high) {
+  return OnlyTab(low, high | 1u << 31) + ((low | high) == 0);
+}
+
 // Maps a block of four chunks with exactly one tab, at `at`. The chunks are stored first, those
 // behind the tab's chunk shifted by the tab's growth; then the tab gets a chunk of spaces, and the
 // body from the byte behind the tab is loaded again and stored behind them. The stores no longer
@@ -315,10 +321,22 @@ USES_AVX2 static inline uint8_t* MapWideChunkWithOneTab(const uint8_t* in, __m25
   return out + kWideChunk + static_cast<ptrdiff_t>(tab_width) - 1;
 }
 
+// Where a block holds a tab more often than not (more than one tab in 128 bytes on the whole),
+// whether it holds none, one, or one in each half follows no pattern either, and the first branch,
+// on the block without a tab, fails about as often as such a block comes. So there the block
+// without a tab goes the one-tab way too, its tab put behind the block, where the next block's
+// stores write its spaces and its reload again: four stores instead of two, and a branch that
+// fails on one block in eight instead of one in four for a body with a tab every 32 to 96 bytes
+// (in ten runs of the benchmark beside the loop without this, on a machine with fast memory, that
+// body's median came to 1.11 of the copy against 1.14; one with a tab at every 64th byte, whose
+// blocks all hold one tab, to 1.06 against 1.05).
+// That reload reads a wide chunk and a byte behind the block, and its stores reach as far behind
+// the block's text and a tab's width more, which the room below holds.
+template <bool kLooksForTabFreeBlocks>
 USES_AVX2 static const uint8_t* MapBlocksWithFewTabsWide(const uint8_t* in, const uint8_t* in_end,
                                                          uint8_t** out_at, uint8_t* out_end,
                                                          uint32_t tab_width) {
-  const ptrdiff_t span = kBlock + kWideChunk;
+  const ptrdiff_t span = kBlock + kWideChunk + 1;
   const ptrdiff_t room = BlockRoom(tab_width) + kChunk;  // a wide chunk and a byte behind the text
   const ptrdiff_t growth = static_cast<ptrdiff_t>(tab_width) - 1;
   uint8_t* out = *out_at;
@@ -329,17 +347,17 @@ USES_AVX2 static const uint8_t* MapBlocksWithFewTabsWide(const uint8_t* in, cons
     uint32_t low = WideTabMask(a);
     uint32_t high = WideTabMask(b);
     uint32_t tabs = low | high;
-    if (tabs == 0) {
+    if (kLooksForTabFreeBlocks && tabs == 0) {
       StoreWideChunk(out, WideNulsToSpaces(a));
       StoreWideChunk(out + kWideChunk, WideNulsToSpaces(b));
       out += kBlock;
     } else if (((tabs & (tabs - 1)) | (low & high)) == 0) {
-      ptrdiff_t at = OnlyTab(low, high);
+      ptrdiff_t at = kLooksForTabFreeBlocks ? OnlyTab(low, high) : OnlyTabOrBehind(low, high);
       StoreWideChunk(out, WideNulsToSpaces(a));
       StoreWideChunk(out + kWideChunk + GrowthIf(at < kWideChunk, growth), WideNulsToSpaces(b));
       StoreChunk(out + at, _mm_set1_epi8(' '));
       StoreWideChunk(out + at + tab_width, WideNulsToSpaces(LoadWideChunk(in + at + 1)));
-      out += kBlock + growth;
+      out += kBlock + GrowthIf(tabs != 0, growth);
     } else if (((low & (low - 1)) | (high & (high - 1))) == 0) {
       out = MapWideChunkWithOneTab(in, a, CountTrailingZeros(low), tab_width, out);
       out = MapWideChunkWithOneTab(in + kWideChunk, b, CountTrailingZeros(high), tab_width, out);
@@ -351,17 +369,12 @@ USES_AVX2 static const uint8_t* MapBlocksWithFewTabsWide(const uint8_t* in, cons
   return in;
 }
 
-// True when the body has at most one tab in 32 bytes on the whole. The text's length tells how
-// many tabs there are: each made it tab_width - 1 bytes longer, or a byte shorter with tab width 0.
-// With tab width 1 it does not tell, and the tabs cost nothing either way.
-static bool HasFewTabs(uint32_t length, uint32_t tab_width, uint32_t text_length) {
-  uint32_t tabs = 0;
-  if (tab_width == 0) {
-    tabs = length - text_length;
-  } else if (tab_width > 1) {
-    tabs = (text_length - length) / (tab_width - 1);
-  }
-  return tabs <= length / 32;
+// The number of tabs in the body, told by the text's length: each made it tab_width - 1 bytes
+// longer, or a byte shorter with tab width 0. With tab width 1 it does not tell, and the tabs cost
+// nothing either way: none, then.
+static uint32_t TabsByLength(uint32_t length, uint32_t tab_width, uint32_t text_length) {
+  if (tab_width == 0) return length - text_length;
+  return tab_width > 1 ? (text_length - length) / (tab_width - 1) : 0;
 }
 
 // For a body with many tabs and a tab width up to 8, where the processor has SSSE3: each half of a
@@ -454,14 +467,17 @@ static void MapText(const uint8_t* body, uint32_t length, uint32_t tab_width, ui
   const uint8_t* const in_end = body + length;
   uint8_t* const out_end = out + text_length;
   if (tab_width <= kChunk) {
-    if (!HasFewTabs(length, tab_width, text_length)) {
+    const uint32_t tabs = TabsByLength(length, tab_width, text_length);
+    if (tabs > length / 32) {
       if (instructions >= kWithSsse3 && tab_width <= kWidestShuffledTab) {
         in = MapBlocksByShuffles(in, in_end, &out, out_end, tab_width);
       } else {
         in = MapBlocksByChunks(in, in_end, &out, out_end, tab_width);
       }
+    } else if (instructions >= kWithAvx2 && tabs > length / 128) {
+      in = MapBlocksWithFewTabsWide<false>(in, in_end, &out, out_end, tab_width);
     } else if (instructions >= kWithAvx2) {
-      in = MapBlocksWithFewTabsWide(in, in_end, &out, out_end, tab_width);
+      in = MapBlocksWithFewTabsWide<true>(in, in_end, &out, out_end, tab_width);
     } else {
       in = MapBlocksWithFewTabs(in, in_end, &out, out_end, tab_width);
     }
