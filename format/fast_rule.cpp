@@ -328,7 +328,7 @@ USES_AVX2 static inline uint8_t* MapWideChunkWithOneTab(const uint8_t* in, __m25
 // stores write its spaces and its reload again: four stores instead of two, and a branch that
 // fails on one block in eight instead of one in four for a body with a tab every 32 to 96 bytes
 // (in ten runs of the benchmark beside the loop without this, on a machine with fast memory, that
-// body's median came to 1.11 of the copy against 1.14; one with a tab at every 64th byte, whose
+// body's median came to 1.10 of the copy against 1.14; one with a tab at every 64th byte, whose
 // blocks all hold one tab, to 1.06 against 1.05).
 // That reload reads a wide chunk and a byte behind the block, and its stores reach as far behind
 // the block's text and a tab's width more, which the room below holds.
