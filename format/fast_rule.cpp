@@ -330,8 +330,8 @@ USES_AVX2 static inline uint8_t* MapWideChunkWithOneTab(const uint8_t* in, __m25
 // (in ten runs of the benchmark beside the loop without this, on a machine with fast memory, that
 // body's median came to 1.10 of the copy against 1.14; one with a tab at every 64th byte, whose
 // blocks all hold one tab, to 1.06 against 1.05).
-// That reload reads a wide chunk and a byte behind the block, and its stores reach as far behind
-// the block's text and a tab's width more, which the room below holds.
+// That reload reads a wide chunk and a byte behind the block, and its store ends a wide chunk and a
+// tab's width behind the block's text, which the room below holds for every tab width.
 template <bool kLooksForTabFreeBlocks>
 USES_AVX2 static const uint8_t* MapBlocksWithFewTabsWide(const uint8_t* in, const uint8_t* in_end,
                                                          uint8_t** out_at, uint8_t* out_end,
