@@ -501,9 +501,6 @@ static void MapTextWithAvx2(const uint8_t* body, uint32_t length, uint32_t tab_w
   MapText(body, length, tab_width, out, text_length, kWithAvx2);
 }
 
-// True when the processor runs both SSSE3 and AVX2, which the AVX2 way uses.
-static bool ProcessorHasSsse3AndAvx2() { return ProcessorHasSsse3() && ProcessorHasAvx2(); }
-
 // What this processor runs, asked once, when the code is loaded: on a virtual machine every
 // feature query may stop the guest for the host, some 5 microseconds each on one where it was
 // timed, and the AVX2 answer takes four queries.
@@ -512,6 +509,11 @@ static Instructions InstructionsHere() {
   return ProcessorHasAvx2() ? kWithAvx2 : kWithSsse3;
 }
 static const Instructions kInstructionsHere = InstructionsHere();
+
+// Whether this processor runs the SSSE3 way, and the AVX2 way (which takes the SSSE3 one's
+// shuffles too), by the same answer that the converter chooses by.
+static bool RunsWithSsse3() { return kInstructionsHere >= kWithSsse3; }
+static bool RunsWithAvx2() { return kInstructionsHere >= kWithAvx2; }
 
 // The shuffle table takes about 2 microseconds to make, which the shuffles win back on some 50 KiB
 // of a body with many tabs (timed in a warm cache); shorter bodies go the SSE2 way, those with few
@@ -526,7 +528,7 @@ void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8
 
 const TextRule kFastWays[] = {
     {"the fast code with SSE2", FastTextLength, MapTextWithSse2, NULL},
-    {"the fast code with SSSE3", FastTextLength, MapTextWithSsse3, ProcessorHasSsse3},
-    {"the fast code with AVX2", FastTextLength, MapTextWithAvx2, ProcessorHasSsse3AndAvx2},
+    {"the fast code with SSSE3", FastTextLength, MapTextWithSsse3, RunsWithSsse3},
+    {"the fast code with AVX2", FastTextLength, MapTextWithAvx2, RunsWithAvx2},
 };
 const size_t kFastWayCount = sizeof kFastWays / sizeof kFastWays[0];
