@@ -5,7 +5,8 @@
 #   ./make.sh test    build the Windows and the native trees and run every test
 #   ./make.sh build   build both trees only
 #   ./make.sh pictures  render the dialogs and the reader's window, English and Russian, to docs/pictures/
-#   ./make.sh bench   build the Windows tree and time the conversion of four kinds of document
+#   ./make.sh bench [--ways]  build the Windows tree and time the conversion of four kinds of
+#                     document (--ways: each way of the fast code that this processor runs too)
 #   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 #                     make DIR a new converter project from this one
 #   ./make.sh golden  pin the tests' golden values from the profile, after a rename by hand
@@ -108,7 +109,7 @@ case "${1:-}" in
     build_windows
     run_wine --start
     rc=0
-    run_wine "$build/mingw/bin/convert_bench.exe" || rc=$?
+    run_wine "$build/mingw/bin/convert_bench.exe" "${@:2}" || rc=$?
     run_wine --stop
     exit $rc
     ;;

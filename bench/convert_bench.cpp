@@ -3,15 +3,19 @@
 // text's length first (that pass alone, and the copy), and against a plain byte-by-byte
 // conversion, in one process under the same allocator. Prints the best of several rounds of each
 // and the ratios.
-//   convert_bench [PLUGIN]   (default: the plug-in built beside the program)
+//   convert_bench [--ways] [PLUGIN]   (default: the plug-in built beside the program)
+// --ways times each way of the format's fast code that this processor runs too, as the converter
+// would take it whatever it would choose here, and prints them in a second table.
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "convert/format_examples.h"
+#include "convert/text_rules.h"
 #include "profile.h"
 #include "tools/reader/stand_in_reader.h"
 
@@ -78,9 +82,26 @@ static bool ConvertsAsTheReference(const ConvertCallback convert, const std::str
   return same;
 }
 
+// The rows of the second table, one per document, printed after the first.
+static std::vector<std::string> way_rows;
+
+// The text of `way`, checked once against the plain rule before anything is timed.
+static bool MapsAsTheReference(const TextRule& way, const uint8_t* body, uint32_t body_length,
+                               uint32_t tab_width, const std::string& expected) {
+  uint32_t length = 0;
+  if (!way.text_length(body, body_length, tab_width, &length) || length != expected.size()) {
+    return false;
+  }
+  std::string text(length, '\0');
+  way.map_text(body, body_length, tab_width, reinterpret_cast<uint8_t*>(&text[0]), length);
+  return text == expected;
+}
+
 // Runs every method in turn within each round, so that a noisy moment of the machine falls on
-// all of them alike, and prints one row. False when a run failed.
-static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, StandInReader& reader) {
+// all of them alike, and prints one row; with `ways`, keeps a row of the second table too. False
+// when a run failed.
+static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, StandInReader& reader,
+                        const std::vector<TextRule>& ways) {
   const std::string document = kind.make(kBodySize);
   const uint8_t* doc = reinterpret_cast<const uint8_t*>(document.data());
   const uint32_t doc_length = static_cast<uint32_t>(document.size());
@@ -91,7 +112,7 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
   const std::string expected = ReferenceText(document, tab_width);
   const uint32_t text_length = static_cast<uint32_t>(expected.size());
   bool ok = ConvertsAsTheReference(convert, document, tab_width, expected, reader);
-  Method methods[] = {
+  std::vector<Method> methods = {
       {"ConvertText",
        [&]() -> void* {
          char* text = NULL;
@@ -142,6 +163,21 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
        },
        1e9},
   };
+  // Each way as the converter would take it: the length, a block of the converter's size, the
+  // mapping. Its text too is checked before anything is timed.
+  for (const TextRule& way : ways) {
+    ok = ok && MapsAsTheReference(way, body, body_length, tab_width, expected);
+    methods.push_back({way.name,
+                       [&, way]() -> void* {
+                         uint32_t length = 0;
+                         if (!way.text_length(body, body_length, tab_width, &length)) return NULL;
+                         uint8_t* block = NewBlock(length + body_start);
+                         if (block != NULL)
+                           way.map_text(body, body_length, tab_width, block, length);
+                         return block;
+                       },
+                       1e9});
+  }
   for (int round = 0; ok && round < kRounds; ++round) {
     for (Method& m : methods) ok = ok && TimeOnce(m);
   }
@@ -155,11 +191,22 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
       floor_s * 1e3, methods[3].best * 1e3, methods[4].best * 1e3, conv_s / copy_s,
       conv_s / floor_s, methods[4].best / copy_s);
   fflush(stdout);
+  std::string row = "| " + kind.name;
+  for (size_t i = 5; i < methods.size(); ++i) {
+    char cell[64];
+    snprintf(cell, sizeof cell, " | %6.1f | %4.2f", methods[i].best * 1e3,
+             methods[i].best / copy_s);
+    row += cell;
+  }
+  way_rows.push_back(row + " |");
   return true;
 }
 
 int main(int argc, char** argv) {
-  std::string plugin = argc > 1 ? argv[1] : PathBesideProgram(CONVERTER_DLL_NAME);
+  const bool time_ways = argc > 1 && strcmp(argv[1], "--ways") == 0;
+  const int plugin_arg = time_ways ? 2 : 1;
+  std::string plugin = argc > plugin_arg ? argv[plugin_arg] : PathBesideProgram(CONVERTER_DLL_NAME);
+  const std::vector<TextRule> ways = time_ways ? FastWays(true) : std::vector<TextRule>();
   StandInReader reader;
   reader.record_texts = false;       // HostRecode leaves the text as it is and copies nothing
   reader.fill_fresh_blocks = false;  // the converter's block as fresh as the copy's
@@ -179,11 +226,23 @@ int main(int argc, char** argv) {
       "------------|\n",
       std::string(68, '-').c_str());
   for (const DocumentKind& kind : DocumentKinds()) {
-    if (!MeasureKind(kind, reader.descriptor()->convert, reader)) {
+    if (!MeasureKind(kind, reader.descriptor()->convert, reader, ways)) {
       fprintf(stderr, "convert_bench: %s: a run failed, or the text differs from the reference\n",
               kind.name.c_str());
       return 1;
     }
+  }
+  if (time_ways) {
+    // Each way's time and its ratio to the copy, per document; the ways this processor does not
+    // run are named below the table.
+    std::string header = "\n| document", rule = "|---";
+    for (const TextRule& way : ways) {
+      header += std::string(" | ") + way.name + " ms | /copy";
+      rule += "|---|---";
+    }
+    printf("%s |\n%s|\n", header.c_str(), rule.c_str());
+    for (const std::string& row : way_rows) printf("%s\n", row.c_str());
+    for (const TextRule& way : FastWays(false)) printf("not run here: %s\n", way.name);
   }
   return 0;
 }
