@@ -165,6 +165,7 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
   };
   // Each way as the converter would take it: the length, a block of the converter's size, the
   // mapping. Its text too is checked before anything is timed.
+  const size_t first_way = methods.size();
   for (const TextRule& way : ways) {
     ok = ok && MapsAsTheReference(way, body, body_length, tab_width, expected);
     methods.push_back({way.name,
@@ -192,7 +193,7 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
       conv_s / floor_s, methods[4].best / copy_s);
   fflush(stdout);
   std::string row = "| " + kind.name;
-  for (size_t i = 5; i < methods.size(); ++i) {
+  for (size_t i = first_way; i < methods.size(); ++i) {
     char cell[64];
     snprintf(cell, sizeof cell, " | %6.1f | %4.2f", methods[i].best * 1e3,
              methods[i].best / copy_s);
@@ -232,7 +233,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (time_ways) {
+  if (time_ways && kFastWayCount == 0) {
+    printf("\nthe format has no fast code: the converter takes the plain rule\n");
+  } else if (time_ways) {
     // Each way's time and its ratio to the copy, per document; the ways this processor does not
     // run are named below the table.
     std::string header = "\n| document", rule = "|---";
