@@ -97,6 +97,20 @@ static bool MapsAsTheReference(const TextRule& way, const uint8_t* body, uint32_
   return text == expected;
 }
 
+// A conversion by `rule` as the converter makes it: the length, a block of the converter's size,
+// the mapping.
+static std::function<void*()> ConvertByRule(const TextRule& rule, const uint8_t* body,
+                                            uint32_t body_length, uint32_t tab_width,
+                                            uint32_t body_start) {
+  return [=]() -> void* {
+    uint32_t length = 0;
+    if (!rule.text_length(body, body_length, tab_width, &length)) return NULL;
+    uint8_t* block = NewBlock(length + body_start);
+    if (block != NULL) rule.map_text(body, body_length, tab_width, block, length);
+    return block;
+  };
+}
+
 // Runs every method in turn within each round, so that a noisy moment of the machine falls on
 // all of them alike, and prints one row; with `ways`, keeps a row of the second table too. False
 // when a run failed.
@@ -153,31 +167,14 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
          return block;
        },
        1e9},
-      {"plain byte loop",
-       [&]() -> void* {
-         uint32_t length = 0;
-         if (!ReferenceTextLength(body, body_length, tab_width, &length)) return NULL;
-         uint8_t* block = NewBlock(length + body_start);
-         if (block != NULL) ReferenceMapText(body, body_length, tab_width, block, length);
-         return block;
-       },
-       1e9},
+      {"plain byte loop", ConvertByRule(kPlainRule, body, body_length, tab_width, body_start), 1e9},
   };
-  // Each way as the converter would take it: the length, a block of the converter's size, the
-  // mapping. Its text too is checked before anything is timed.
+  // Each way as the converter would take it. Its text too is checked before anything is timed.
   const size_t first_way = methods.size();
   for (const TextRule& way : ways) {
     ok = ok && MapsAsTheReference(way, body, body_length, tab_width, expected);
-    methods.push_back({way.name,
-                       [&, way]() -> void* {
-                         uint32_t length = 0;
-                         if (!way.text_length(body, body_length, tab_width, &length)) return NULL;
-                         uint8_t* block = NewBlock(length + body_start);
-                         if (block != NULL)
-                           way.map_text(body, body_length, tab_width, block, length);
-                         return block;
-                       },
-                       1e9});
+    methods.push_back(
+        {way.name, ConvertByRule(way, body, body_length, tab_width, body_start), 1e9});
   }
   for (int round = 0; ok && round < kRounds; ++round) {
     for (Method& m : methods) ok = ok && TimeOnce(m);
