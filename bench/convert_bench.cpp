@@ -85,30 +85,42 @@ static bool ConvertsAsTheReference(const ConvertCallback convert, const std::str
 // The rows of the second table, one per document, printed after the first.
 static std::vector<std::string> way_rows;
 
-// The text of `way`, checked once against the plain rule before anything is timed.
-static bool MapsAsTheReference(const TextRule& way, const uint8_t* body, uint32_t body_length,
-                               uint32_t tab_width, const std::string& expected) {
-  uint32_t length = 0;
-  if (!way.text_length(body, body_length, tab_width, &length) || length != expected.size()) {
-    return false;
+// The document converted by `rule` as the converter converts it: the parse, the length, a block of
+// the converter's size, the mapping. NULL when a step failed.
+static uint8_t* ConvertByRule(const TextRule& rule, const std::string& document,
+                              uint32_t tab_width) {
+  FormatDocument parsed;
+  if (ParseDocument(reinterpret_cast<const uint8_t*>(document.data()),
+                    static_cast<uint32_t>(document.size()), &parsed) != kFormatDone) {
+    return NULL;
   }
-  std::string text(length, '\0');
-  way.map_text(body, body_length, tab_width, reinterpret_cast<uint8_t*>(&text[0]), length);
-  return text == expected;
+  uint32_t length = 0;
+  uint8_t* block = NULL;
+  if (rule.text_length(&parsed, tab_width, &length) == kFormatDone) {
+    block = NewBlock(length + parsed.body_start);
+  }
+  if (block != NULL && rule.map_text(parsed, tab_width, block, length) != kFormatDone) {
+    GlobalFree(block);
+    block = NULL;
+  }
+  ReleaseDocument(&parsed);
+  return block;
 }
 
-// A conversion by `rule` as the converter makes it: the length, a block of the converter's size,
-// the mapping.
-static std::function<void*()> ConvertByRule(const TextRule& rule, const uint8_t* body,
-                                            uint32_t body_length, uint32_t tab_width,
-                                            uint32_t body_start) {
-  return [=]() -> void* {
-    uint32_t length = 0;
-    if (!rule.text_length(body, body_length, tab_width, &length)) return NULL;
-    uint8_t* block = NewBlock(length + body_start);
-    if (block != NULL) rule.map_text(body, body_length, tab_width, block, length);
-    return block;
-  };
+// The text of `way`, checked once against the plain rule before anything is timed.
+static bool MapsAsTheReference(const TextRule& way, const std::string& document, uint32_t tab_width,
+                               const std::string& expected) {
+  uint8_t* block = ConvertByRule(way, document, tab_width);
+  if (block == NULL) return false;
+  bool same = memcmp(block, expected.data(), expected.size()) == 0;
+  GlobalFree(block);
+  return same;
+}
+
+static std::function<void*()> TimedConversion(const TextRule& rule, const std::string& document,
+                                              uint32_t tab_width) {
+  return
+      [&rule, &document, tab_width]() -> void* { return ConvertByRule(rule, document, tab_width); };
 }
 
 // Runs every method in turn within each round, so that a noisy moment of the machine falls on
@@ -155,9 +167,12 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
       // a converter that reckons the length before it allocates must do.
       {"length",
        [&]() -> void* {
+         FormatDocument parsed;
+         if (ParseDocument(doc, doc_length, &parsed) != kFormatDone) return NULL;
          uint32_t length = 0;
-         return kConverterRule.text_length(body, body_length, tab_width, &length) ? &no_block
-                                                                                  : NULL;
+         FormatAnswer answer = kConverterRule.text_length(&parsed, tab_width, &length);
+         ReleaseDocument(&parsed);
+         return answer == kFormatDone ? &no_block : NULL;
        },
        1e9},
       {"memcpy of the document",
@@ -167,14 +182,13 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
          return block;
        },
        1e9},
-      {"plain byte loop", ConvertByRule(kPlainRule, body, body_length, tab_width, body_start), 1e9},
+      {"plain byte loop", TimedConversion(kPlainRule, document, tab_width), 1e9},
   };
   // Each way as the converter would take it. Its text too is checked before anything is timed.
   const size_t first_way = methods.size();
   for (const TextRule& way : ways) {
-    ok = ok && MapsAsTheReference(way, body, body_length, tab_width, expected);
-    methods.push_back(
-        {way.name, ConvertByRule(way, body, body_length, tab_width, body_start), 1e9});
+    ok = ok && MapsAsTheReference(way, document, tab_width, expected);
+    methods.push_back({way.name, TimedConversion(way, document, tab_width), 1e9});
   }
   for (int round = 0; ok && round < kRounds; ++round) {
     for (Method& m : methods) ok = ok && TimeOnce(m);

@@ -28,35 +28,36 @@ static int32_t GiveEmptyLine(char** out_text, int32_t* out_length, int32_t resul
   return result;
 }
 
-int32_t WINAPI ConvertText(const uint8_t* data, int32_t length, char** out_text,
-                           int32_t* out_length, uint32_t tab_width, uint32_t) {
-  ParseOptionValues();
-  uint32_t body_start = 0;
-  if (length < 0 || !FindBody(data, static_cast<uint32_t>(length), &body_start)) {
-    return GiveEmptyLine(out_text, out_length, kNotThisFormat);
-  }
-  if (body_start == static_cast<uint32_t>(length)) {
+// Converts a parsed document: its text's length, one block of the final size, the mapping, and
+// the reader's recoding. The block holds the text and as many bytes more as the body starts from
+// the document's beginning: the reader has always been given a block of that size. A size beyond
+// 32 bits is refused like a failed allocation; a damaged document like a foreign one, with the
+// empty line, and its block, if it had one, freed.
+static int32_t ConvertDocument(FormatDocument* document, char** out_text, int32_t* out_length,
+                               uint32_t tab_width) {
+  if (document->body_start == document->length) {
     return GiveEmptyLine(out_text, out_length, kConverted);
   }
-
-  // Two passes over the body: reckon the text's length so that one block of the final size is
-  // enough, then map. The block holds the text and as many bytes more as the body starts from the
-  // document's beginning: the reader has always been given a block of that size. A size beyond 32
-  // bits is refused like a failed allocation.
-  const uint8_t* body = data + body_start;
-  uint32_t body_length = static_cast<uint32_t>(length) - body_start;
   uint32_t text_size = 0;
+  FormatAnswer answer = kConverterRule.text_length(document, tab_width, &text_size);
+  if (answer == kFormatDone &&
+      static_cast<uint64_t>(text_size) + document->body_start > UINT32_MAX) {
+    answer = kFormatTooLarge;
+  }
+  if (answer == kFormatCorrupt) return GiveEmptyLine(out_text, out_length, kNotThisFormat);
   char* block = NULL;
-  if (kConverterRule.text_length(body, body_length, tab_width, &text_size) &&
-      static_cast<uint64_t>(text_size) + body_start <= UINT32_MAX) {
-    block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, text_size + body_start));
+  if (answer == kFormatDone) {
+    block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, text_size + document->body_start));
   }
   if (block == NULL) {
     *out_length = 0;
     return kOutOfMemory;
   }
-  kConverterRule.map_text(body, body_length, tab_width, reinterpret_cast<uint8_t*>(block),
-                          text_size);
+  if (kConverterRule.map_text(*document, tab_width, reinterpret_cast<uint8_t*>(block), text_size) !=
+      kFormatDone) {
+    GlobalFree(block);
+    return GiveEmptyLine(out_text, out_length, kNotThisFormat);
+  }
   int32_t text_length = static_cast<int32_t>(text_size);
 
   // The reader settles the text code once, then recodes the text in place.
@@ -69,4 +70,16 @@ int32_t WINAPI ConvertText(const uint8_t* data, int32_t length, char** out_text,
   text_positions.text_middle = text_positions.text_end >> 1;
   *out_text = block;
   return kConverted;
+}
+
+int32_t WINAPI ConvertText(const uint8_t* data, int32_t length, char** out_text,
+                           int32_t* out_length, uint32_t tab_width, uint32_t) {
+  ParseOptionValues();
+  FormatDocument document;
+  if (length < 0 || ParseDocument(data, static_cast<uint32_t>(length), &document) != kFormatDone) {
+    return GiveEmptyLine(out_text, out_length, kNotThisFormat);
+  }
+  int32_t result = ConvertDocument(&document, out_text, out_length, tab_width);
+  ReleaseDocument(&document);
+  return result;
 }

@@ -1,5 +1,6 @@
 // What the format hands the rest of the project to test and measure with: documents of the format
-// with the texts they give, documents it declines, and documents of any body size. Every format
+// with the texts they give, documents it declines or finds damaged, and documents of any text
+// size. Every format
 // folder defines these (format/examples.cpp); the generic tests, the benchmark and the fuzz seeds
 // take their documents and expected texts from here, or from the plain rule, never from a rule of
 // their own. For the tests and the tools only: the plug-in does not link it.
@@ -28,23 +29,32 @@ struct ProbeExample {
   bool claimed;
 };
 
-// A kind of document, made with a body of any size: for the soak tests and the benchmark.
+// A kind of document, made with about `text_size` bytes of text: for the soak tests and the
+// benchmark.
 struct DocumentKind {
   std::string name;
   uint32_t tab_width;
-  std::string (*make)(uint32_t body_size);
+  std::string (*make)(uint32_t text_size);
 };
 
-// Documents that convert, with their texts. The first has a body of several lines and serves
+// Documents that convert, with their texts. The first has a text of several lines and serves
 // where any document of the format will do.
 std::vector<FormatExample> FormatExamples();
+
+// A document whose text is `text`, with the tab width to convert it with: for tests that need a
+// document of a given text. `text` is printable ASCII and CR LF line breaks.
+FormatExample DocumentOfText(const std::string& text);
 
 // Documents that are not of the format: the converter declines them. The first serves where any
 // such document will do.
 std::vector<std::string> ForeignDocuments();
 
-// A document of the format with an empty body, which converts to an empty line.
+// The format's smallest document: one without a body, which converts to an empty line.
 std::string EmptyBodyDocument();
+
+// Documents of the format that are damaged (a body cut short, a count that does not hold): the
+// converter refuses them. There may be none, for a format whose every body is good.
+std::vector<std::string> CorruptDocuments();
 
 // Documents of the format, with tab widths, whose text, or the block that holds it, is more than
 // a 32-bit reader can have: the converter refuses them. Their texts are empty. There may be none.
@@ -56,27 +66,47 @@ std::vector<ProbeExample> ProbeExamples();
 // At least one kind; the first is the plainest.
 std::vector<DocumentKind> DocumentKinds();
 
+// What the plain rule makes of `document` with `tab_width`: its answer, and its text where it is
+// done.
+struct PlainConversion {
+  FormatAnswer answer;
+  std::string text;
+};
+
+inline PlainConversion ConvertPlainly(const std::string& document, uint32_t tab_width) {
+  FormatDocument parsed;
+  PlainConversion result = {ParseDocument(reinterpret_cast<const uint8_t*>(document.data()),
+                                          static_cast<uint32_t>(document.size()), &parsed),
+                            std::string()};
+  if (result.answer != kFormatDone) return result;
+  uint32_t text_length = 0;
+  if (parsed.body_start != parsed.length) {
+    result.answer = ReferenceTextLength(&parsed, tab_width, &text_length);
+  }
+  if (result.answer == kFormatDone && text_length != 0) {
+    result.text.assign(text_length, '\0');
+    result.answer = ReferenceMapText(parsed, tab_width, reinterpret_cast<uint8_t*>(&result.text[0]),
+                                     text_length);
+  }
+  if (result.answer != kFormatDone) result.text.clear();
+  ReleaseDocument(&parsed);
+  return result;
+}
+
 // The text that the plain rule gives for `document`, which must be of the format and fit.
 inline std::string ReferenceText(const std::string& document, uint32_t tab_width) {
-  const uint8_t* data = reinterpret_cast<const uint8_t*>(document.data());
-  uint32_t body_start = 0;
-  uint32_t text_length = 0;
-  if (!FindBody(data, static_cast<uint32_t>(document.size()), &body_start)) return std::string();
-  const uint32_t body_length = static_cast<uint32_t>(document.size()) - body_start;
-  if (!ReferenceTextLength(data + body_start, body_length, tab_width, &text_length)) {
-    return std::string();
-  }
-  std::string text(text_length, '\0');
-  ReferenceMapText(data + body_start, body_length, tab_width, reinterpret_cast<uint8_t*>(&text[0]),
-                   text_length);
-  return text;
+  return ConvertPlainly(document, tab_width).text;
 }
 
 // Where the body of `document` starts, as the format finds it (0 when it is not of the format).
 inline uint32_t BodyStart(const std::string& document) {
-  uint32_t body_start = 0;
-  FindBody(reinterpret_cast<const uint8_t*>(document.data()),
-           static_cast<uint32_t>(document.size()), &body_start);
+  FormatDocument parsed;
+  if (ParseDocument(reinterpret_cast<const uint8_t*>(document.data()),
+                    static_cast<uint32_t>(document.size()), &parsed) != kFormatDone) {
+    return 0;
+  }
+  const uint32_t body_start = parsed.body_start;
+  ReleaseDocument(&parsed);
   return body_start;
 }
 

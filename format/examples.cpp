@@ -22,6 +22,11 @@ std::vector<FormatExample> FormatExamples() {
   };
 }
 
+// The body is the text itself, where the text has no tab and no NUL.
+FormatExample DocumentOfText(const std::string& text) {
+  return {"a document of a given text", Document(text), 4, text};
+}
+
 // The signature's last byte changed, the signature behind another byte, and documents too short
 // to hold it.
 std::vector<std::string> ForeignDocuments() {
@@ -31,6 +36,9 @@ std::vector<std::string> ForeignDocuments() {
 }
 
 std::string EmptyBodyDocument() { return Signature(); }
+
+// Every body is good.
+std::vector<std::string> CorruptDocuments() { return {}; }
 
 // Tabs wide enough for texts of 2 GiB, which a 32-bit program that is not large-address-aware
 // cannot have, and beyond 32 bits; and a text that fits in 32 bits whose block, longer by the
@@ -102,6 +110,7 @@ std::string Body(uint32_t size, uint32_t gap_min, uint32_t gap_max, uint32_t nul
 }
 }  // namespace
 
+// The body is about as long as the text: each kind's body is `size` bytes.
 std::vector<DocumentKind> DocumentKinds() {
   return {
       {"plain text, no tabs, a NUL every MiB", 4,

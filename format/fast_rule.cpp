@@ -16,6 +16,7 @@
 
 #include "base/portable.h"
 #include "convert/format.h"
+#include "format/rule.h"
 
 const uint32_t kChunk = 16;
 const uint32_t kBlock = 4 * kChunk;  // the loops below take four chunks at a time
@@ -94,13 +95,13 @@ static uint32_t CountTabs(const uint8_t* body, uint32_t length) {
 
 // The text is the body with each tab's one byte replaced by tab_width bytes. Reckoned in 64 bits:
 // tabs <= length < 2^32 and tab_width < 2^32, so nothing wraps here.
-bool FastTextLength(const uint8_t* body, uint32_t length, uint32_t tab_width,
-                    uint32_t* text_length) {
-  uint32_t tabs = CountTabs(body, length);
+FormatAnswer FastTextLength(FormatDocument* document, uint32_t tab_width, uint32_t* text_length) {
+  const uint32_t length = document->length - document->body_start;
+  uint32_t tabs = CountTabs(document->data + document->body_start, length);
   uint64_t total = static_cast<uint64_t>(length - tabs) + static_cast<uint64_t>(tabs) * tab_width;
-  if (total > UINT32_MAX) return false;
+  if (total > UINT32_MAX) return kFormatTooLarge;
   *text_length = static_cast<uint32_t>(total);
-  return true;
+  return kFormatDone;
 }
 
 // The chunk with every NUL turned into a space: the compare gives 0xFF where a byte is 0, which
@@ -482,23 +483,30 @@ static void MapText(const uint8_t* body, uint32_t length, uint32_t tab_width, ui
       in = MapBlocksWithFewTabs(in, in_end, &out, out_end, tab_width);
     }
   }
-  ReferenceMapText(in, static_cast<uint32_t>(in_end - in), tab_width, out,
-                   static_cast<uint32_t>(out_end - out));
+  MapBodyPlainly(in, static_cast<uint32_t>(in_end - in), tab_width, out);
 }
 
-static void MapTextWithSse2(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                            uint32_t text_length) {
-  MapText(body, length, tab_width, out, text_length, kSse2Only);
+// The document's body mapped with what `instructions` allows.
+static FormatAnswer MapDocument(const FormatDocument& document, uint32_t tab_width, uint8_t* out,
+                                uint32_t text_length, Instructions instructions) {
+  MapText(document.data + document.body_start, document.length - document.body_start, tab_width,
+          out, text_length, instructions);
+  return kFormatDone;
 }
 
-static void MapTextWithSsse3(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                             uint32_t text_length) {
-  MapText(body, length, tab_width, out, text_length, kWithSsse3);
+static FormatAnswer MapTextWithSse2(const FormatDocument& document, uint32_t tab_width,
+                                    uint8_t* out, uint32_t text_length) {
+  return MapDocument(document, tab_width, out, text_length, kSse2Only);
 }
 
-static void MapTextWithAvx2(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                            uint32_t text_length) {
-  MapText(body, length, tab_width, out, text_length, kWithAvx2);
+static FormatAnswer MapTextWithSsse3(const FormatDocument& document, uint32_t tab_width,
+                                     uint8_t* out, uint32_t text_length) {
+  return MapDocument(document, tab_width, out, text_length, kWithSsse3);
+}
+
+static FormatAnswer MapTextWithAvx2(const FormatDocument& document, uint32_t tab_width,
+                                    uint8_t* out, uint32_t text_length) {
+  return MapDocument(document, tab_width, out, text_length, kWithAvx2);
 }
 
 // What this processor runs, asked once, when the code is loaded: on a virtual machine every
@@ -520,10 +528,11 @@ static bool RunsWithAvx2() { return kInstructionsHere >= kWithAvx2; }
 // tabs too, where AVX2 would save a microsecond or two at most.
 const uint32_t kShufflesPayFrom = 64u << 10;
 
-void FastMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                 uint32_t text_length) {
-  MapText(body, length, tab_width, out, text_length,
-          length < kShufflesPayFrom ? kSse2Only : kInstructionsHere);
+FormatAnswer FastMapText(const FormatDocument& document, uint32_t tab_width, uint8_t* out,
+                         uint32_t text_length) {
+  const uint32_t length = document.length - document.body_start;
+  return MapDocument(document, tab_width, out, text_length,
+                     length < kShufflesPayFrom ? kSse2Only : kInstructionsHere);
 }
 
 const TextRule kFastWays[] = {

@@ -2,7 +2,10 @@
 //
 // A document is the profile's signature, compared byte for byte, followed by the body: any bytes,
 // up to the end of the data. In the text a NUL becomes a space, a tab becomes `tab_width` spaces
-// (nothing with tab width 0), and every other byte stays as it is.
+// (nothing with tab width 0), and every other byte stays as it is. No body is damaged, so the rule
+// never answers kFormatCorrupt; parsing keeps nothing but where the body starts.
+#include "format/rule.h"
+
 #include <string.h>
 
 #include "convert/format.h"
@@ -17,24 +20,28 @@ bool ProbeClaims(const uint8_t* data, uint32_t length) {
   return length < kSignatureLength || memcmp(data, kSignature, kSignatureLength) == 0;
 }
 
-bool FindBody(const uint8_t* data, uint32_t length, uint32_t* body_start) {
-  if (length < kSignatureLength || memcmp(data, kSignature, kSignatureLength) != 0) return false;
-  *body_start = kSignatureLength;
-  return true;
+FormatAnswer ParseDocument(const uint8_t* data, uint32_t length, FormatDocument* document) {
+  if (length < kSignatureLength || memcmp(data, kSignature, kSignatureLength) != 0) {
+    return kFormatForeign;
+  }
+  *document = FormatDocument{data, length, kSignatureLength, 0, 0, NULL};
+  return kFormatDone;
 }
 
-bool ReferenceTextLength(const uint8_t* body, uint32_t length, uint32_t tab_width,
-                         uint32_t* text_length) {
+void ReleaseDocument(FormatDocument*) {}
+
+FormatAnswer ReferenceTextLength(FormatDocument* document, uint32_t tab_width,
+                                 uint32_t* text_length) {
   uint64_t total = 0;
-  for (uint32_t i = 0; i < length; ++i) total += body[i] == '\t' ? tab_width : 1;
-  if (total > UINT32_MAX) return false;
+  for (uint32_t i = document->body_start; i < document->length; ++i) {
+    total += document->data[i] == '\t' ? tab_width : 1;
+  }
+  if (total > UINT32_MAX) return kFormatTooLarge;
   *text_length = static_cast<uint32_t>(total);
-  return true;
+  return kFormatDone;
 }
 
-// The text's length follows from the body; it is a parameter for the same call as the fast code's.
-void ReferenceMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out,
-                      uint32_t) {
+void MapBodyPlainly(const uint8_t* body, uint32_t length, uint32_t tab_width, uint8_t* out) {
   uint32_t j = 0;
   for (uint32_t i = 0; i < length; ++i) {
     if (body[i] == '\t') {
@@ -43,4 +50,12 @@ void ReferenceMapText(const uint8_t* body, uint32_t length, uint32_t tab_width, 
       out[j++] = body[i] == '\0' ? ' ' : body[i];
     }
   }
+}
+
+// The text's length follows from the body; it is a parameter for the formats that need it.
+FormatAnswer ReferenceMapText(const FormatDocument& document, uint32_t tab_width, uint8_t* out,
+                              uint32_t) {
+  MapBodyPlainly(document.data + document.body_start, document.length - document.body_start,
+                 tab_width, out);
+  return kFormatDone;
 }

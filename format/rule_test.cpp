@@ -14,14 +14,27 @@ namespace {
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 uint32_t Size(const std::string& s) { return static_cast<uint32_t>(s.size()); }
 
+// A body alone, as the rule sees a document's once parsing has found where it starts.
+FormatDocument OfBody(const std::string& body) {
+  return FormatDocument{Bytes(body), Size(body), 0, 0, 0, NULL};
+}
+
+// The text's length by `rule`: its answer, and the length where it is done.
+FormatAnswer LengthOf(const TextRule& rule, const std::string& body, uint32_t tab_width,
+                      uint32_t* text_length) {
+  FormatDocument document = OfBody(body);
+  return rule.text_length(&document, tab_width, text_length);
+}
+
 // The body mapped by `rule`, from a copy of exactly the body's size into a block of exactly the
 // text's size, so that the sanitizers see a read past the one or a write past the other.
 std::string Map(const TextRule& rule, const std::string& body, uint32_t tab_width) {
   const std::vector<uint8_t> in(body.begin(), body.end());
+  FormatDocument document = {in.data(), Size(body), 0, 0, 0, NULL};
   uint32_t text_length = 0;
-  EXPECT_TRUE(rule.text_length(in.data(), Size(body), tab_width, &text_length)) << rule.name;
+  EXPECT_EQ(rule.text_length(&document, tab_width, &text_length), kFormatDone) << rule.name;
   std::vector<uint8_t> out(text_length, '?');
-  rule.map_text(in.data(), Size(body), tab_width, out.data(), text_length);
+  EXPECT_EQ(rule.map_text(document, tab_width, out.data(), text_length), kFormatDone) << rule.name;
   return std::string(out.begin(), out.end());
 }
 
@@ -53,15 +66,17 @@ std::string Letters(size_t length) {
 TEST(TestFormat, SignatureIsComparedByteForByte) {
   const std::string signature = CONVERTER_SIGNATURE;
   const uint32_t n = Size(signature);
-  uint32_t body_start = 0;
-  EXPECT_TRUE(FindBody(Bytes(signature + "body"), n + 4, &body_start));
-  EXPECT_EQ(body_start, n);
+  FormatDocument document;
+  ASSERT_EQ(ParseDocument(Bytes(signature + "body"), n + 4, &document), kFormatDone);
+  EXPECT_EQ(document.body_start, n);
   if (SwapLetterCase(signature) != signature) {
-    EXPECT_FALSE(FindBody(Bytes(SwapLetterCase(signature) + "body"), n + 4, &body_start));
+    EXPECT_EQ(ParseDocument(Bytes(SwapLetterCase(signature) + "body"), n + 4, &document),
+              kFormatForeign);
   }
-  EXPECT_FALSE(FindBody(Bytes(WithLastByteChanged(signature) + "body"), n + 4, &body_start));
-  EXPECT_FALSE(FindBody(Bytes(signature), n - 1, &body_start)) << "one byte short";
-  EXPECT_FALSE(FindBody(Bytes(""), 0, &body_start));
+  EXPECT_EQ(ParseDocument(Bytes(WithLastByteChanged(signature) + "body"), n + 4, &document),
+            kFormatForeign);
+  EXPECT_EQ(ParseDocument(Bytes(signature), n - 1, &document), kFormatForeign) << "one byte short";
+  EXPECT_EQ(ParseDocument(Bytes(""), 0, &document), kFormatForeign);
 }
 
 // Every way of applying the rule gives the texts that the rule gives.
@@ -95,24 +110,24 @@ TEST(TestFormat, LengthIsRefusedBeyond32Bits) {
   struct Case {
     std::string body;
     uint32_t tab_width;
-    bool fits;
+    FormatAnswer answer;
     uint32_t text_length;
   } cases[] = {
-      {"\t", 0xFFFFFFFFu, true, 0xFFFFFFFFu},
-      {"a\t", 0xFFFFFFFEu, true, 0xFFFFFFFFu},
-      {"a\t", 0xFFFFFFFFu, false, 0},
-      {"\t\t", 0x80000000u, false, 0},
-      {"\t\t\t\t", 0x3FFFFFFFu, true, 0xFFFFFFFCu},
-      {"\t\t\t\t", 0x40000001u, false, 0},
-      {"\t\t\t\t", 0xFFFFFFFFu, false, 0},
+      {"\t", 0xFFFFFFFFu, kFormatDone, 0xFFFFFFFFu},
+      {"a\t", 0xFFFFFFFEu, kFormatDone, 0xFFFFFFFFu},
+      {"a\t", 0xFFFFFFFFu, kFormatTooLarge, 0},
+      {"\t\t", 0x80000000u, kFormatTooLarge, 0},
+      {"\t\t\t\t", 0x3FFFFFFFu, kFormatDone, 0xFFFFFFFCu},
+      {"\t\t\t\t", 0x40000001u, kFormatTooLarge, 0},
+      {"\t\t\t\t", 0xFFFFFFFFu, kFormatTooLarge, 0},
   };
   for (const Case& c : cases) {
     for (const TextRule& rule : Ways()) {
       uint32_t text_length = 0;
-      bool fits = rule.text_length(Bytes(c.body), Size(c.body), c.tab_width, &text_length);
-      EXPECT_EQ(fits, c.fits) << rule.name << ", " << c.body.size() << " bytes, tab width "
-                              << c.tab_width;
-      if (c.fits) {
+      FormatAnswer answer = LengthOf(rule, c.body, c.tab_width, &text_length);
+      EXPECT_EQ(answer, c.answer) << rule.name << ", " << c.body.size() << " bytes, tab width "
+                                  << c.tab_width;
+      if (c.answer == kFormatDone) {
         EXPECT_EQ(text_length, c.text_length);
       }
     }
@@ -134,15 +149,15 @@ TEST(TestFormat, LengthCountsTabsBeyondWhatOneLaneHolds) {
   for (const TextRule& rule : Ways()) {
     for (const Case& c : cases) {
       uint32_t text_length = 0;
-      ASSERT_TRUE(rule.text_length(Bytes(c.body), Size(c.body), 2, &text_length));
+      ASSERT_EQ(LengthOf(rule, c.body, 2, &text_length), kFormatDone);
       EXPECT_EQ(text_length, Size(c.body) + c.tabs) << rule.name;
-      ASSERT_TRUE(rule.text_length(Bytes(c.body), Size(c.body), 0, &text_length));
+      ASSERT_EQ(LengthOf(rule, c.body, 0, &text_length), kFormatDone);
       EXPECT_EQ(text_length, Size(c.body) - c.tabs) << rule.name;
     }
     for (uint32_t length = 0; length <= 40; ++length) {
       std::string body(length, '\t');
       uint32_t text_length = 0;
-      ASSERT_TRUE(rule.text_length(Bytes(body), length, 3, &text_length));
+      ASSERT_EQ(LengthOf(rule, body, 3, &text_length), kFormatDone);
       EXPECT_EQ(text_length, 3 * length) << rule.name;
     }
   }

@@ -2,9 +2,9 @@
 // follow the format and the profile of any converter:
 //   make_seeds DIRECTORY DICTIONARY [FORMAT_WORDS]
 // Each seed is a tab width (4 bytes, little-endian) and a document: every example, the foreign
-// documents, the empty body and each kind of document at a few sizes. The dictionary holds the
-// empty body's document (what every document begins with), the examples' tab widths, and the
-// format's own words where the format folder has them.
+// documents, the damaged ones, the empty body and each kind of document at a few sizes. The
+// dictionary holds the empty body's document (what every document begins with), the examples' tab
+// widths, and the format's own words where the format folder has them.
 #include <stdio.h>
 
 #include <set>
@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     widths.insert(e.tab_width);
   }
   for (const std::string& document : ForeignDocuments()) seed(4, document);
+  for (const std::string& document : CorruptDocuments()) seed(4, document);
   seed(4, EmptyBodyDocument());
   for (const DocumentKind& kind : DocumentKinds()) {
     for (uint32_t size : {100u, 4100u}) seed(kind.tab_width, kind.make(size));

@@ -27,13 +27,15 @@ TEST_F(PluginTest, ProbeAnswersAsTheFormatSays) {
   }
 }
 
-TEST_F(PluginTest, DocumentsWithoutABodyGiveAnEmptyLine) {
+TEST_F(PluginTest, DocumentsWithoutATextGiveAnEmptyLine) {
   struct Case {
     std::string data;
     int32_t result;
   };
   std::vector<Case> cases = {{EmptyBodyDocument(), kConverted}};
   for (const std::string& foreign : ForeignDocuments()) cases.push_back({foreign, kNotThisFormat});
+  // A damaged document is refused as a foreign one is: the reader has no other answer for it.
+  for (const std::string& corrupt : CorruptDocuments()) cases.push_back({corrupt, kNotThisFormat});
   for (const Case& c : cases) {
     Conversion v = reader.Convert(c.data, 4);
     SCOPED_TRACE(testing::PrintToString(c.data));

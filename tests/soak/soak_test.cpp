@@ -113,7 +113,7 @@ TEST_F(SoakTest, TextService) {
 
 TEST_F(SoakTest, Conversions) {
   // Each kind of ending: every kind of document the format makes, an empty body, a foreign
-  // document, the texts too large for the reader, and an allocation that fails.
+  // document, the damaged ones, the texts too large for the reader, and an allocation that fails.
   struct Document {
     std::string bytes;
     uint32_t tab_width;
@@ -127,6 +127,9 @@ TEST_F(SoakTest, Conversions) {
   const DocumentKind plainest = DocumentKinds().front();
   documents.push_back({EmptyBodyDocument(), 4, kConverted, false});
   documents.push_back({ForeignDocuments().front(), 4, kNotThisFormat, false});
+  for (const std::string& corrupt : CorruptDocuments()) {
+    documents.push_back({corrupt, 4, kNotThisFormat, false});
+  }
   for (const FormatExample& e : OversizedExamples()) {
     documents.push_back({e.document, e.tab_width, kOutOfMemory, false});
   }

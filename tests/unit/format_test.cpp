@@ -15,51 +15,86 @@ const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8
 uint32_t Size(const std::string& s) { return static_cast<uint32_t>(s.size()); }
 
 struct Mapped {
-  bool fits;
+  FormatAnswer answer;
   std::string text;
 };
 
-// The document's body mapped by `rule`, from a copy of exactly the body's size into a block of
+// The document converted by `rule`, from a copy of exactly the document's size into a block of
 // exactly the text's size, so that the sanitizers see a read past the one or a write past the
 // other. Texts too large to write here only have their length.
 Mapped Map(const TextRule& rule, const std::string& document, uint32_t tab_width) {
-  const uint32_t body_start = BodyStart(document);
-  const std::vector<uint8_t> body(document.begin() + body_start, document.end());
-  const uint32_t body_length = Size(document) - body_start;
+  const std::vector<uint8_t> bytes(document.begin(), document.end());
+  FormatDocument parsed;
+  Mapped m = {ParseDocument(bytes.data(), Size(document), &parsed), ""};
+  if (m.answer != kFormatDone) return m;
   uint32_t text_length = 0;
-  if (!rule.text_length(body.data(), body_length, tab_width, &text_length)) return {false, ""};
-  if (text_length > (64u << 20))
-    return {true, std::string("length ") + std::to_string(text_length)};
-  std::vector<uint8_t> out(text_length, '?');
-  rule.map_text(body.data(), body_length, tab_width, out.data(), text_length);
-  return {true, std::string(out.begin(), out.end())};
+  m.answer = rule.text_length(&parsed, tab_width, &text_length);
+  if (m.answer == kFormatDone && text_length > (64u << 20)) {
+    m.text = "length " + std::to_string(text_length);
+  } else if (m.answer == kFormatDone) {
+    std::vector<uint8_t> out(text_length, '?');
+    m.answer = rule.map_text(parsed, tab_width, out.data(), text_length);
+    if (m.answer == kFormatDone) m.text.assign(out.begin(), out.end());
+  }
+  ReleaseDocument(&parsed);
+  return m;
+}
+
+// Where the fast code gives another text than the plain rule, the fault is in the fast code, or
+// the rule changed and the fast code did not follow.
+const char kFastCodeAdvice[] =
+    "format/fast_rule.cpp disagrees with the plain rule of format/rule.cpp: mend it, or remove it "
+    "(the converter then uses the plain rule)";
+
+std::string Advice(const TextRule& rule) {
+  return rule.map_text == kPlainRule.map_text ? "" : kFastCodeAdvice;
 }
 
 TEST(Format, ExamplesGiveTheirTexts) {
   ASSERT_FALSE(FormatExamples().empty());
   for (const FormatExample& e : FormatExamples()) {
-    uint32_t body_start = 0;
-    ASSERT_TRUE(FindBody(Bytes(e.document), Size(e.document), &body_start)) << e.name;
-    EXPECT_LT(body_start, Size(e.document)) << e.name << ": the body is not empty";
+    EXPECT_LT(BodyStart(e.document), Size(e.document)) << e.name << ": the body is not empty";
     EXPECT_TRUE(ProbeClaims(Bytes(e.document), Size(e.document))) << e.name;
     for (const TextRule& rule : TextRulesHere()) {
       Mapped m = Map(rule, e.document, e.tab_width);
-      EXPECT_TRUE(m.fits) << e.name << ", " << rule.name;
-      EXPECT_EQ(m.text, e.text) << e.name << ", " << rule.name;
+      EXPECT_EQ(m.answer, kFormatDone) << e.name << ", " << rule.name;
+      EXPECT_EQ(m.text, e.text) << e.name << ", " << rule.name << "\n" << Advice(rule);
+    }
+  }
+}
+
+TEST(Format, DocumentOfTextGivesThatText) {
+  for (const std::string& text :
+       {std::string("a"), std::string("Two lines\r\nof text."), std::string(5000, 'x')}) {
+    const FormatExample e = DocumentOfText(text);
+    for (const TextRule& rule : TextRulesHere()) {
+      Mapped m = Map(rule, e.document, e.tab_width);
+      EXPECT_EQ(m.answer, kFormatDone) << text.size() << ", " << rule.name;
+      EXPECT_TRUE(m.text == text) << text.size() << ", " << rule.name << "\n" << Advice(rule);
     }
   }
 }
 
 TEST(Format, DocumentsAreRecognisedAsTheExamplesSay) {
-  uint32_t body_start = 0;
+  FormatDocument parsed;
   const std::string empty = EmptyBodyDocument();
-  ASSERT_TRUE(FindBody(Bytes(empty), Size(empty), &body_start));
-  EXPECT_EQ(body_start, Size(empty)) << "the body is empty";
+  ASSERT_EQ(ParseDocument(Bytes(empty), Size(empty), &parsed), kFormatDone);
+  EXPECT_EQ(parsed.body_start, Size(empty)) << "the body is empty";
+  ReleaseDocument(&parsed);
   for (const std::string& foreign : ForeignDocuments()) {
-    EXPECT_FALSE(FindBody(Bytes(foreign), Size(foreign), &body_start)) << foreign;
+    EXPECT_EQ(ParseDocument(Bytes(foreign), Size(foreign), &parsed), kFormatForeign) << foreign;
   }
   for (const ProbeExample& e : ProbeExamples()) {
     EXPECT_EQ(ProbeClaims(Bytes(e.document), Size(e.document)), e.claimed) << e.name;
+  }
+}
+
+// A damaged document is refused by every way, whichever step finds the damage.
+TEST(Format, CorruptDocumentsAreRefusedAsCorrupt) {
+  for (const std::string& corrupt : CorruptDocuments()) {
+    for (const TextRule& rule : TextRulesHere()) {
+      EXPECT_EQ(Map(rule, corrupt, 4).answer, kFormatCorrupt) << rule.name << ": " << corrupt;
+    }
   }
 }
 
@@ -70,20 +105,23 @@ TEST(Format, EveryWayAgreesWithThePlainRule) {
   for (const DocumentKind& kind : DocumentKinds()) {
     for (uint32_t size : sizes) {
       const std::string document = kind.make(size);
-      ASSERT_EQ(Size(document) - BodyStart(document), size) << kind.name;
       const Mapped expected = Map(kPlainRule, document, kind.tab_width);
+      EXPECT_EQ(expected.answer, kFormatDone) << kind.name << ", " << size;
       for (const TextRule& rule : TextRulesHere()) {
         Mapped m = Map(rule, document, kind.tab_width);
-        EXPECT_EQ(m.fits, expected.fits) << kind.name << ", " << size << ", " << rule.name;
-        EXPECT_TRUE(m.text == expected.text) << kind.name << ", " << size << ", " << rule.name;
+        EXPECT_EQ(m.answer, expected.answer) << kind.name << ", " << size << ", " << rule.name;
+        EXPECT_TRUE(m.text == expected.text)
+            << kind.name << ", " << size << ", " << rule.name << "\n"
+            << Advice(rule);
       }
     }
   }
+  // Too large for the reader: past 32 bits already in the text, or only in the block.
   for (const FormatExample& e : OversizedExamples()) {
     const Mapped expected = Map(kPlainRule, e.document, e.tab_width);
     for (const TextRule& rule : TextRulesHere()) {
       Mapped m = Map(rule, e.document, e.tab_width);
-      EXPECT_EQ(m.fits, expected.fits) << e.name << ", " << rule.name;
+      EXPECT_EQ(m.answer, expected.answer) << e.name << ", " << rule.name;
       EXPECT_EQ(m.text, expected.text) << e.name << ", " << rule.name;
     }
   }

@@ -167,10 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Workbench, BadInputTest, testing::ValuesIn(kBadInputs),
 TEST(Workbench, SampleTheProbeClaimsButTheConverterDeclinesIsBadInput) {
   ScratchDirectory scratch;
   for (const ProbeExample& e : ProbeExamples()) {
-    uint32_t body_start = 0;
-    const bool converted = FindBody(reinterpret_cast<const uint8_t*>(e.document.data()),
-                                    static_cast<uint32_t>(e.document.size()), &body_start);
-    if (!e.claimed || converted) continue;
+    if (!e.claimed || ConvertPlainly(e.document, 4).answer != kFormatForeign) continue;
     WorkbenchRun run = RunWorkbench({"check", BesideTests(CONVERTER_DLL_NAME), "--sample",
                                      scratch.Write("declined.doc", e.document)});
     EXPECT_EQ(run.exit_code, 2u) << e.name << "\n" << run.out << run.err;

@@ -26,12 +26,18 @@ std::vector<FormatExample> FormatExamples() {
   };
 }
 
+FormatExample DocumentOfText(const std::string& text) {
+  return {"a document of a given text", Document(Units(text)), 4, text};
+}
+
 std::vector<std::string> ForeignDocuments() {
   const std::string signature = kSignature;
   return {"\x01" + signature + Units("text"), signature.substr(0, signature.size() - 1), ""};
 }
 
 std::string EmptyBodyDocument() { return kSignature; }
+
+std::vector<std::string> CorruptDocuments() { return {}; }
 
 std::vector<FormatExample> OversizedExamples() { return {}; }
 

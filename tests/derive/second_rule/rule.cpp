@@ -11,21 +11,28 @@ static const char kSignature[] = CONVERTER_SIGNATURE;
 static const uint32_t kSignatureLength = sizeof kSignature - 1;
 
 bool ProbeClaims(const uint8_t* data, uint32_t length) {
-  uint32_t body_start = 0;
-  return FindBody(data, length, &body_start);
+  FormatDocument document;
+  return ParseDocument(data, length, &document) == kFormatDone;
 }
 
-bool FindBody(const uint8_t* data, uint32_t length, uint32_t* body_start) {
-  if (length < kSignatureLength || memcmp(data, kSignature, kSignatureLength) != 0) return false;
-  *body_start = kSignatureLength;
-  return true;
+FormatAnswer ParseDocument(const uint8_t* data, uint32_t length, FormatDocument* document) {
+  if (length < kSignatureLength || memcmp(data, kSignature, kSignatureLength) != 0) {
+    return kFormatForeign;
+  }
+  *document = FormatDocument{data, length, kSignatureLength, 0, 0, NULL};
+  return kFormatDone;
 }
 
-bool ReferenceTextLength(const uint8_t*, uint32_t length, uint32_t, uint32_t* text_length) {
-  *text_length = length / 2;
-  return true;
+void ReleaseDocument(FormatDocument*) {}
+
+FormatAnswer ReferenceTextLength(FormatDocument* document, uint32_t, uint32_t* text_length) {
+  *text_length = (document->length - document->body_start) / 2;
+  return kFormatDone;
 }
 
-void ReferenceMapText(const uint8_t* body, uint32_t, uint32_t, uint8_t* out, uint32_t text_length) {
+FormatAnswer ReferenceMapText(const FormatDocument& document, uint32_t, uint8_t* out,
+                              uint32_t text_length) {
+  const uint8_t* body = document.data + document.body_start;
   for (uint32_t i = 0; i < text_length; ++i) out[i] = body[2 * i];
+  return kFormatDone;
 }
