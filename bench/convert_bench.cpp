@@ -1,8 +1,9 @@
-// Measures the plug-in's convert callback on the format's kinds of 64 MiB document against the
-// least work any converter must do (a copy), against the floor of a converter that reckons the
-// text's length first (that pass alone, and the copy), and against a plain byte-by-byte
-// conversion, in one process under the same allocator. Prints the best of several rounds of each
-// and the ratios.
+// Measures the plug-in's convert callback on the format's kinds of document, each of about 64 MiB
+// of text, against the least work any converter must do (a copy of the text), against the floor of
+// a converter that reckons the text's length first (that pass alone, and the copy), and against
+// one conversion by the format's plain rule (for a format that decodes, a compressed one say, one
+// pass of its plain decoding: the least work for that format), in one process under the same
+// allocator. Prints the best of several rounds of each and the ratios.
 //   convert_bench [--ways] [PLUGIN]   (default: the plug-in built beside the program)
 // --ways times each way of the format's fast code that this processor runs too, as the converter
 // would take it whatever it would choose here, and prints them in a second table.
@@ -19,7 +20,7 @@
 #include "profile.h"
 #include "tools/reader/stand_in_reader.h"
 
-const uint32_t kBodySize = 64u << 20;
+const uint32_t kTextSize = 64u << 20;
 const int kRounds = 7;
 
 // A fresh block, the way the plug-in gets one for the reader.
@@ -128,7 +129,7 @@ static std::function<void*()> TimedConversion(const TextRule& rule, const std::s
 // when a run failed.
 static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, StandInReader& reader,
                         const std::vector<TextRule>& ways) {
-  const std::string document = kind.make(kBodySize);
+  const std::string document = kind.make(kTextSize);
   const uint8_t* doc = reinterpret_cast<const uint8_t*>(document.data());
   const uint32_t doc_length = static_cast<uint32_t>(document.size());
   const uint32_t body_start = BodyStart(document);
@@ -182,7 +183,8 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
          return block;
        },
        1e9},
-      {"plain byte loop", TimedConversion(kPlainRule, document, tab_width), 1e9},
+      // One conversion by the plain rule: the parse, the length, the block, the mapping.
+      {"plain rule", TimedConversion(kPlainRule, document, tab_width), 1e9},
   };
   // Each way as the converter would take it. Its text too is checked before anything is timed.
   const size_t first_way = methods.size();
@@ -198,10 +200,10 @@ static bool MeasureKind(const DocumentKind& kind, ConvertCallback convert, Stand
   const double floor_s = methods[2].best + copy_s;
   printf(
       "| %-66s | %5.0f | %6.1f | %6.1f | %6.1f | %6.1f | %6.1f | %6.1f | %9.2f | %10.2f | %10.2f "
-      "|\n",
+      "| %10.2f |\n",
       kind.name.c_str(), text_length / 1048576.0, conv_s * 1e3, copy_s * 1e3, methods[2].best * 1e3,
       floor_s * 1e3, methods[3].best * 1e3, methods[4].best * 1e3, conv_s / copy_s,
-      conv_s / floor_s, methods[4].best / copy_s);
+      conv_s / floor_s, methods[4].best / copy_s, conv_s / methods[4].best);
   fflush(stdout);
   std::string row = "| " + kind.name;
   for (size_t i = first_way; i < methods.size(); ++i) {
@@ -227,15 +229,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   printf(
-      "64 MiB bodies, best of %d rounds, each run into a fresh GlobalAlloc block; times in "
+      "about 64 MiB of text, best of %d rounds, each run into a fresh GlobalAlloc block; times in "
       "ms\n",
       kRounds);
-  printf("| %-66s | %5s | %6s | %6s | %6s | %6s | %6s | %6s | %9s | %10s | %10s |\n", "document",
-         "MiB", "conv", "copy", "length", "floor", "memcpy", "plain", "conv/copy", "conv/floor",
-         "plain/copy");
+  printf("| %-66s | %5s | %6s | %6s | %6s | %6s | %6s | %6s | %9s | %10s | %10s | %10s |\n",
+         "document", "MiB", "conv", "copy", "length", "floor", "memcpy", "plain", "conv/copy",
+         "conv/floor", "plain/copy", "conv/plain");
   printf(
       "|%s|-------|--------|--------|--------|--------|--------|--------|-----------|------------|"
-      "------------|\n",
+      "------------|------------|\n",
       std::string(68, '-').c_str());
   for (const DocumentKind& kind : DocumentKinds()) {
     if (!MeasureKind(kind, reader.descriptor()->convert, reader, ways)) {
