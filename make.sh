@@ -9,6 +9,7 @@
 #                     document (--ways: each way of the fast code that this processor runs too)
 #   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
 #                     make DIR a new converter project from this one
+#   ./make.sh forge-steps  run the forge workflow's test job, step by step, in a fresh clone
 #   ./make.sh golden  pin the tests' golden values from the profile, after a rename by hand
 #   ./make.sh dist    build the release and write dist/NAME-VERSION.zip, once the workbench's check
 #                     passes on the DLL with the bundled samples
@@ -24,8 +25,17 @@ run_wine() { "$root/tools/wine.sh" "$build/wineprefix" "$@"; }
 # Builds the Windows tree, or only the targets named.
 build_windows() {
   cmake -S "$root" -B "$build/mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DWINE_PREFIX="$build/wineprefix" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DWINE_PREFIX="$build/wineprefix" \
+    -DSECOND_COMPILER_DLL="$build/clang/bin/$dll" -DNODE_MODULES="$build/npm/node_modules" >/dev/null
   cmake --build "$build/mingw" -j "$jobs" ${1:+--target "$@"}
+}
+
+# The DLL alone, built by the second compiler (clang with lld, cmake/clang-i686.cmake); the Windows
+# tree's tests check it.
+build_clang() {
+  cmake -S "$root" -B "$build/clang" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/clang-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DWINE_PREFIX="$build/wineprefix" >/dev/null
+  cmake --build "$build/clang" -j "$jobs" --target plugin
 }
 
 build_native() {
@@ -88,6 +98,7 @@ case "${1:-}" in
     ;;
   test)
     build_windows
+    build_clang
     build_native
     run_wine --start
     rc=0
@@ -103,6 +114,7 @@ case "${1:-}" in
     ;;
   build)
     build_windows
+    build_clang
     build_native
     ;;
   bench)
@@ -131,12 +143,15 @@ case "${1:-}" in
     fi
     python3 "$root/tools/dist.py" "$values" "$bin" "$root/dist" "$root"
     ;;
+  forge-steps)
+    exec python3 "$root/tools/forge_steps.py" "$root"
+    ;;
   pictures)
     build_windows
     "$root/tools/render_pictures.sh" "$build"
     ;;
   *)
-    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden|dist" >&2
+    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden|dist|forge-steps" >&2
     exit 2
     ;;
 esac
