@@ -7,7 +7,8 @@
 #   rule_test.cpp  the format's own unit tests (optional), beside the generic ones
 #   fuzz.dict      words of the format for the fuzzer (optional), added to the ones that the
 #                  build makes from the examples
-#   samples/       the bodies of the sample documents, which the build writes behind the signature
+#   samples/       whole documents: sample files of the format, which the build copies as they are
+#                  beside the programs, named after the profile's file mask (one at least)
 set(FORMAT_DIR ${CMAKE_SOURCE_DIR}/format)
 set(FORMAT_SOURCES ${FORMAT_DIR}/rule.cpp)
 if(EXISTS ${FORMAT_DIR}/fast_rule.cpp)
