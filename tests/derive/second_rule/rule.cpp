@@ -1,7 +1,8 @@
 // A second format, for the derivation test: a document is the profile's signature and a body of
 // 16-bit little-endian units, and each unit becomes its low byte (a last odd byte is dropped). So
 // the text is half the body, NULs stay NULs, and the tab width does not matter. It has the plain
-// rule only: no fast code.
+// rule only: no fast code. Its sample is a whole document, so it begins with the signature that
+// the derivation test gives its project, `<<QXZ-doc>>`.
 #include <string.h>
 
 #include "convert/format.h"
