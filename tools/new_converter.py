@@ -640,6 +640,20 @@ the version and the address where users reach you (`CONVERTER_VERSION`,
     open(os.path.join(directory, "README.md"), "w", encoding="utf-8").write(text)
 
 
+def name_the_workflow(directory, profile):
+    """The forge's workflow, named after the new converter; its steps take everything else from
+    the project's own commands."""
+    path = os.path.join(directory, ".github", "workflows", "build.yml")
+    if not os.path.isfile(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    lines = [f"name: {profile['CONVERTER_NAME']}" if line.startswith("name: ") else line
+             for line in lines]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def template_files():
     """The files of this tree that a new project takes: what git tracks and what it would track
     (as they stand in the work tree), or everything but the build tree where this is no git
@@ -714,6 +728,7 @@ def make_project(directory, name, signature, mask, title):
         if os.path.isfile(golden):
             write_golden_values(golden, profile, staging)
         write_language_files(staging, profile)
+        name_the_workflow(staging, profile)
         keep_the_guide(staging, profile, old)
         drop_template_pictures(staging)
         write_readme(staging, profile, pictures=False)
