@@ -7,6 +7,7 @@ checked against the published sources.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -29,6 +30,8 @@ def differences(a, b, limit=8):
 
 
 def main():
+    # A termination ends the run through the clean-up below, as a failure does.
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(f"terminated by signal {signum}"))
     scratch = tempfile.mkdtemp(prefix="reproducible-")
     try:
         source = os.path.join(scratch, "another", "place", "src")
