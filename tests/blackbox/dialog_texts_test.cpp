@@ -6,6 +6,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,13 +89,14 @@ const PinnedDialog kPinnedDialogs[] = {
 // A language the template ships, as the reader names it, and which column of the pins it reads.
 struct ShippedLanguage {
   const char* name;  // NULL: the built-in texts
+  const char* file;  // its file in languages/
   const char* PinnedText::*text;
 };
 
 const ShippedLanguage kLanguages[] = {
-    {NULL, &PinnedText::english},
-    {"German", &PinnedText::german},
-    {"Russian", &PinnedText::russian},
+    {NULL, NULL, &PinnedText::english},
+    {"German", "german.lng", &PinnedText::german},
+    {"Russian", "russian.lng", &PinnedText::russian},
 };
 
 class TemplateDialogTextsTest : public TemplateOracleTest {
@@ -133,6 +135,25 @@ TEST_F(TemplateDialogTextsTest, EveryControlShowsItsOwnTextInEveryShippedLanguag
       EXPECT_EQ(Shown(kind), expected) << kind.name;
     }
   }
+}
+
+// The pins cover every translation the template ships: a file added to languages/ needs its
+// column above.
+TEST_F(TemplateDialogTextsTest, EveryShippedTranslationIsPinned) {
+  std::vector<std::string> shipped, pinned;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((PathBesideProgram("languages") + "\\*.lng").c_str(), &entry);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "no language file beside the tests";
+  do {
+    shipped.push_back(entry.cFileName);
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+  for (const ShippedLanguage& language : kLanguages) {
+    if (language.file != NULL) pinned.push_back(language.file);
+  }
+  std::sort(shipped.begin(), shipped.end());
+  std::sort(pinned.begin(), pinned.end());
+  EXPECT_EQ(shipped, pinned);
 }
 
 }  // namespace
