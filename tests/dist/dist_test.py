@@ -153,7 +153,8 @@ class Release(unittest.TestCase):
         run, path = self.pack(EPOCH, values=values)
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("CONVERTER_AUTHOR_ADDRESS", run.stderr)
-        self.assertFalse(os.path.exists(os.path.dirname(path)) and os.listdir(os.path.dirname(path)))
+        out = os.path.dirname(path)
+        self.assertEqual(os.listdir(out) if os.path.isdir(out) else [], [], "something was written")
 
 
 if __name__ == "__main__":
