@@ -10,6 +10,7 @@ make the two builds differ. DLL names the file that the builds make.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -59,6 +60,8 @@ def differences(a, b, limit=8):
 
 
 def main():
+    # A termination ends the run through the clean-up below, as a failure does.
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(f"terminated by signal {signum}"))
     scratch = tempfile.mkdtemp(prefix="reproducible-")
     try:
         first = os.path.join(scratch, "one", "src")

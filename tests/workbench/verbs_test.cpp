@@ -70,6 +70,24 @@ TEST(WorkbenchVerbs, ProbeAndConvertADocument) {
   EXPECT_TRUE(Has(not_mine.out, "result        1 (not this format)")) << not_mine.out;
 }
 
+// Declining a document is as much an answer that the reader knows as claiming one: neither is a
+// finding. The format's probe examples hold both kinds.
+TEST(WorkbenchVerbs, ProbeTellsEachAnswerAndExitsZero) {
+  ScratchDirectory scratch;
+  int file = 0;
+  for (const ProbeExample& example : ProbeExamples()) {
+    SCOPED_TRACE(example.name);
+    const std::string document =
+        scratch.Write("probe" + std::to_string(file++) + ".doc", example.document);
+    WorkbenchRun run = RunWorkbench({"probe", Plugin(), document});
+    EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+    const std::string result = example.claimed ? std::to_string(kProbeClaimed) + " (claimed)"
+                                               : std::to_string(kProbeDeclined) + " (declined)";
+    EXPECT_TRUE(Has(run.out, "result        " + result + "\n")) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST(WorkbenchVerbs, ConvertWritesNothingForADocumentNotConverted) {
   ScratchDirectory scratch;
   std::string out = scratch.Path("out.txt");
