@@ -6,7 +6,6 @@
 #include <string.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,23 +136,15 @@ TEST_F(TemplateDialogTextsTest, EveryControlShowsItsOwnTextInEveryShippedLanguag
   }
 }
 
-// The pins cover every translation the template ships: a file added to languages/ needs its
-// column above.
-TEST_F(TemplateDialogTextsTest, EveryShippedTranslationIsPinned) {
-  std::vector<std::string> shipped, pinned;
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((PathBesideProgram("languages") + "\\*.lng").c_str(), &entry);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "no language file beside the tests";
-  do {
-    shipped.push_back(entry.cFileName);
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
+// Every pinned translation is still shipped, so that none of them drops out of the test above
+// unseen. A translation added beside them is one file, and keeps every test green: it is the
+// translator's, and lng-check judges it, not a pin of the template's.
+TEST_F(TemplateDialogTextsTest, EveryPinnedTranslationIsShipped) {
   for (const ShippedLanguage& language : kLanguages) {
-    if (language.file != NULL) pinned.push_back(language.file);
+    if (language.file == NULL) continue;
+    const std::string path = PathBesideProgram("languages") + "\\" + language.file;
+    EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
   }
-  std::sort(shipped.begin(), shipped.end());
-  std::sort(pinned.begin(), pinned.end());
-  EXPECT_EQ(shipped, pinned);
 }
 
 }  // namespace
