@@ -11,7 +11,8 @@ add_link_options(-static -Wl,--fatal-warnings)
 # Texts compare as the platform's lstrcmpA does. SSE2 is assumed (every x86 processor of the last
 # twenty years has it): the body mapping uses it.
 set(TEXT_COMPARE_SOURCE base/text_compare_win.cpp)
-set(PURE_OPTIONS -O2 -msse2 -fno-exceptions -fno-rtti)
+set(PURE_OPTIONS -O2 -msse2)
+set(PURE_CXX_OPTIONS -fno-exceptions -fno-rtti)
 include(cmake/pure.cmake)
 
 set(PLUGIN_SOURCES
