@@ -27,7 +27,7 @@ def paragraphs(count):
 
 # Each sample's file name, its compression and its text.
 TEXTS = {
-    "records.rtx": (ZLIB, paragraphs(24)),
+    "sample.rtx": (ZLIB, paragraphs(24)),
     "stored.rtx": (STORED, "A short document whose one record is stored as it is.\r\n"),
 }
 
