@@ -7,8 +7,9 @@
 #   ./make.sh pictures  render the dialogs and the reader's window, English and Russian, to docs/pictures/
 #   ./make.sh bench [--ways]  build the Windows tree and time the conversion of four kinds of
 #                     document (--ways: each way of the fast code that this processor runs too)
-#   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
-#                     make DIR a new converter project from this one
+#   ./make.sh new DIR --name NAME [--signature TEXT] [--mask PATTERN] [--title TEXT]
+#                     make DIR a new converter project from this one (--signature: the profile's
+#                     new signature, put in place of the old one where a sample begins with it)
 #   ./make.sh golden  pin the tests' golden values from the profile, after a rename by hand
 #   ./make.sh dist    build the release and write dist/NAME-VERSION.zip, once the workbench's check
 #                     passes on the DLL with the bundled samples

@@ -21,7 +21,8 @@
 #                  comments allowed; tools/setup.sh installs them
 #   fuzz.dict      words of the format for the fuzzer (optional), added to the ones that the
 #                  build makes from the examples
-#   samples/       the bodies of the sample documents, which the build writes behind the signature
+#   samples/       whole documents: sample files of the format, which the build copies as they are
+#                  beside the programs, named after the profile's file mask (one at least)
 # The files are found, not listed: a file added or removed is seen by the next build, with no
 # reconfigure by hand.
 set(FORMAT_DIR ${CMAKE_SOURCE_DIR}/format)

@@ -83,8 +83,8 @@ target_include_directories(standin_reader PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(standin_reader PRIVATE ${WARNINGS})
 
 # The shipped translations and samples, put beside the programs so that tests and tools find them
-# there: the translations with the profile's identity line, the samples behind its signature and
-# named after its mask.
+# there: the translations with the profile's identity line, the samples as they are, named after its
+# mask.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_custom_target(shipped_files ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/place_files.py

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Makes a new converter project from this one (./make.sh new).
 
-    ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
+    ./make.sh new DIR --name NAME [--signature TEXT] [--mask PATTERN] [--title TEXT]
 
 DIR becomes a complete project: this tree's files, the profile (converter.cmake) filled in from the
-arguments (the build makes the sample documents and the format's fuzz seeds from it), the
-language files with the new identity line, the golden values of the tests for the new profile, a
-README of the new converter (this tree's guide kept as docs/AUTHORS-GUIDE.md), the pictures of its
-dialogs and reader window where this tree's build can render them, and a fresh git repository. Bad
-arguments, and anything that would make a project whose tests fail, get a message and exit 2, and
-nothing is written.
+arguments, the language files with the new identity line, the golden values of the tests for the
+new profile, a README of the new converter (this tree's guide kept as docs/AUTHORS-GUIDE.md), the
+pictures of its dialogs and reader window where this tree's build can render them, and a fresh git
+repository. Bad arguments, and anything that would make a project whose tests fail, get a message
+and exit 2, and nothing is written.
+
+The samples (format/samples/) are whole documents, copied as they are. --signature is a convenience
+for formats whose documents begin with their signature: the profile gets the new one, and each
+sample that begins with this tree's signature begins with the new one instead; a sample that does
+not is left as it is. Without --signature the profile keeps this tree's signature.
 """
 import datetime
 import os
@@ -22,7 +26,15 @@ import tempfile
 import textwrap
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-USAGE = "usage: ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]"
+USAGE = "usage: ./make.sh new DIR --name NAME [--signature TEXT] [--mask PATTERN] [--title TEXT]"
+HELP = USAGE + """
+  --name       the DLL's base name: letters, digits, '_' and '-'
+  --signature  for a format whose documents begin with one: the profile's new signature (1 to 64
+               printable bytes), and each sample in format/samples/ that begins with the old one
+               begins with the new one instead; a sample that does not is left as it is. Without
+               it the profile keeps its signature and the samples stay as they are.
+  --mask       the documents' file mask (default *.NAME)
+  --title      the plug-in's title (default "NAME converter")"""
 
 DEVICE_NAMES = {"CON", "PRN", "AUX", "NUL"} | {f"{d}{i}" for d in ("COM", "LPT") for i in range(1, 10)}
 
@@ -48,7 +60,7 @@ class BadInput(Exception):
 
 def parse_arguments(argv):
     if not argv or argv[0] in ("-h", "--help"):
-        raise BadInput(USAGE)
+        raise BadInput(HELP)
     options = {"--name": None, "--signature": None, "--mask": None, "--title": None}
     positional = []
     i = 0
@@ -68,9 +80,8 @@ def parse_arguments(argv):
             i += 1
     if len(positional) != 1:
         raise BadInput(f"give one directory\n{USAGE}")
-    for required in ("--name", "--signature"):
-        if options[required] is None:
-            raise BadInput(f"{required} is missing\n{USAGE}")
+    if options["--name"] is None:
+        raise BadInput(f"--name is missing\n{USAGE}")
     return positional[0], options
 
 
@@ -516,6 +527,42 @@ def render_pictures(directory):
     return True
 
 
+SAMPLES = os.path.join("format", "samples")
+
+
+def sample_paths(directory):
+    samples = os.path.join(directory, SAMPLES)
+    names = sorted(os.listdir(samples)) if os.path.isdir(samples) else []
+    return [os.path.join(samples, n) for n in names if os.path.isfile(os.path.join(samples, n))]
+
+
+def begins_with(path, prefix):
+    with open(path, "rb") as f:
+        return f.read(len(prefix)) == prefix
+
+
+def documents(directory, profile, quote="`"):
+    """The project's documents, named by the file mask, and by the signature only where every
+    sample begins with it: a format's signature may sit further in, or be none at all."""
+    mask, signature = profile["CONVERTER_FILE_MASK"], profile["CONVERTER_SIGNATURE"]
+    samples = sample_paths(directory)
+    named = f"files named {quote}{mask}{quote}"
+    if samples and all(begins_with(p, signature.encode()) for p in samples):
+        return f"{named} that begin with {quote}{signature}{quote}"
+    return named
+
+
+def resign_samples(directory, old, new):
+    """Each sample that begins with the old signature begins with the new one instead; the others
+    are left as they are."""
+    for path in sample_paths(directory):
+        if begins_with(path, old):
+            with open(path, "rb") as f:
+                document = f.read()
+            with open(path, "wb") as f:
+                f.write(new + document[len(old):])
+
+
 def write_readme(directory, profile, pictures):
     """The new project's README: what the converter is, and how to build, test, try and ship it."""
     name, title = profile["CONVERTER_NAME"], profile["CONVERTER_TITLE"]
@@ -534,9 +581,8 @@ def write_readme(directory, profile, pictures):
                  "`./make.sh pictures` renders them into `docs/pictures/`.")
     intro = textwrap.fill(
         f"`{dll}` is a converter plug-in for the Tarnivel e-book reader, a 32-bit Windows program. "
-        f"It opens {profile['CONVERTER_FILE_TYPE']}: "
-        f"files named `{profile['CONVERTER_FILE_MASK']}` "
-        f"that begin with `{profile['CONVERTER_SIGNATURE']}`, converted into text for the reader. "
+        f"It opens {profile['CONVERTER_FILE_TYPE']}: {documents(directory, profile)}, "
+        "converted into text for the reader. "
         f"It adds the menu \"{profile['CONVERTER_MENU']}\" to the reader, "
         "with an About and a Go-to command and an Options dialog, "
         "and shows its texts in the reader's language through the files in `languages/`.",
@@ -645,8 +691,11 @@ def usual_directory_mode():
 
 
 def make_project(directory, name, signature, mask, title):
+    """Makes the project and gives its profile; `signature` None keeps this tree's signature and
+    its samples as they are."""
     old = read_profile(os.path.join(ROOT, "converter.cmake"))
-    profile = new_profile(name, signature, mask, title)
+    profile = new_profile(name, old["CONVERTER_SIGNATURE"] if signature is None else signature,
+                          mask, title)
     # Everything is made in a directory beside DIR and moved into place once complete. An empty
     # DIR that is there already keeps its mode; a new one gets the user's usual mode.
     bare = directory.rstrip("/") or directory
@@ -659,6 +708,8 @@ def make_project(directory, name, signature, mask, title):
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copy2(os.path.join(ROOT, relative), target)
         write_profile(os.path.join(staging, "converter.cmake"), profile)
+        if signature is not None:
+            resign_samples(staging, old["CONVERTER_SIGNATURE"].encode(), signature.encode())
         golden = os.path.join(staging, "tests", "golden", "golden_values.h")
         if os.path.isfile(golden):
             write_golden_values(golden, profile, staging)
@@ -678,6 +729,7 @@ def make_project(directory, name, signature, mask, title):
     if render_pictures(directory):
         write_readme(directory, profile, pictures=True)
     git_init(directory, name)
+    return profile
 
 
 def failure_reason(error):
@@ -706,7 +758,8 @@ def main(argv):
         name = options["--name"]
         check_name(name)
         signature = options["--signature"]
-        check_signature(signature)
+        if signature is not None:
+            check_signature(signature)
         mask = options["--mask"] if options["--mask"] is not None else f"*.{name}"
         check_mask(mask)
         title = options["--title"] if options["--title"] is not None else f"{name} converter"
@@ -716,7 +769,7 @@ def main(argv):
             given = options["--title"] is not None
             raise BadInput(f"{e}" + ("" if given else " (the title made from the name: give --title)"))
         check_directory(directory)
-        make_project(directory, name, signature, mask, title)
+        made = documents(directory, make_project(directory, name, signature, mask, title), "'")
     except BadInput as e:
         say(f"{command}: {e}")
         return 2
@@ -726,7 +779,7 @@ def main(argv):
     except Exception as e:  # noqa: BLE001  (whatever went wrong is told in one line)
         say(f"{command}: {failure_reason(e)}")
         return 2
-    print(f"made {directory}: {name}.dll converts {mask} documents that begin with '{signature}'")
+    print(f"made {directory}: {name}.dll converts {made}")
     print(f"next: cd {shlex.quote(directory)} && ./make.sh test")
     return 0
 

@@ -56,7 +56,7 @@ class BadArguments(unittest.TestCase):
             # The command line.
             ([], "usage: ./make.sh new"),
             ([new, "--signature", "A"], "--name is missing"),
-            ([new, "--name", "qxzconv"], "--signature is missing"),
+            ([new, "--name", "qxzconv", "--signature"], "--signature needs a value"),
             ([new, *GOOD, "--colour", "red"], "unknown option --colour"),
             ([new, *GOOD, "--name", "other"], "--name is given twice"),
             ([new, *GOOD, "--mask", "*.a", "--mask", "*.b"], "--mask is given twice"),
