@@ -16,6 +16,7 @@ the texts they were written with and a damaged one is refused.
 """
 import os
 import hashlib
+import importlib.util
 import re
 import shutil
 import subprocess
@@ -257,8 +258,9 @@ class Derivation(unittest.TestCase):
     def test_readme_speaks_of_the_new_converter_and_points_to_the_guide(self):
         readme = self.read("README.md")
         self.assertTrue(readme.startswith(f"# {NAME}: {TITLE}\n"), readme[:200])
-        for text in (NAME + ".dll", MASK, SIGNATURE, "./make.sh test", "./make.sh dist",
-                     "reader.exe", "(docs/AUTHORS-GUIDE.md)"):
+        # The documents are named by their signature only where they begin with it.
+        for text in (NAME + ".dll", MASK, *([SIGNATURE] if SIGNED else []), "./make.sh test",
+                     "./make.sh dist", "reader.exe", "(docs/AUTHORS-GUIDE.md)"):
             self.assertIn(text, readme)
         for word in template_words():
             self.assertNotIn(word, readme.lower())
@@ -364,14 +366,17 @@ class RecordFormat(unittest.TestCase):
         cls.seeds = os.path.join(native, "fuzz", "seeds", "format")
 
     def convert(self, path):
-        """The workbench's conversion of the document at `path`: its result and its text."""
+        """The workbench's conversion of the document at `path`: its report, and the text, which
+        it writes only for a document it converted (None otherwise)."""
         text = os.path.join(self.scratch, "text")
         if os.path.exists(text):
             os.remove(text)
         done = workbench("convert", self.dll, path, "--out", text)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        if not os.path.exists(text):
+            return done.stdout, None
         with open(text, "rb") as f:
-            return re.match(r"result +(-?\d+) ", done.stdout).group(1), f.read()
+            return done.stdout, f.read()
 
     def test_the_derived_tests_of_the_format_pass(self):
         for command, done in self.steps:
@@ -386,9 +391,8 @@ class RecordFormat(unittest.TestCase):
     def test_only_the_format_folder_differs_from_the_derivation(self):
         status = run(["git", "-C", self.project, "status", "--porcelain", "--untracked-files=all"])
         self.assertEqual(status.returncode, 0, status.stderr)
-        changed = [line[3:] for line in status.stdout.splitlines()]
-        self.assertTrue(changed)
-        for path in changed:
+        # Nothing at all, where the derived project's format is the record format already.
+        for path in [line[3:] for line in status.stdout.splitlines()]:
             self.assertTrue(path.startswith("format/"), path)
 
     def test_check_passes_on_the_derived_dll(self):
@@ -401,28 +405,30 @@ class RecordFormat(unittest.TestCase):
     # The samples were written by the format's own tool (make_samples.py), apart from the
     # converter's code: each gives the text it was written with.
     def test_the_samples_give_the_texts_they_were_written_with(self):
-        sys.path.insert(0, os.path.join(self.project, "format"))
-        try:
-            import make_samples
-        finally:
-            sys.path.pop(0)
+        writer = os.path.join(self.project, "format", "make_samples.py")
+        spec = importlib.util.spec_from_file_location("make_samples", writer)
+        make_samples = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(make_samples)
         written = {name.split(".", 1)[0]: text for name, (_, text) in make_samples.TEXTS.items()}
         found = samples(self.dll)
         self.assertEqual(sorted(name.split(".", 1)[0] for name, _ in found), sorted(written))
         for name, _ in found:
-            result, text = self.convert(os.path.join(os.path.dirname(self.dll), "samples", name))
-            self.assertEqual(result, "0", name)
-            self.assertEqual(text.decode("ascii"), written[name.split(".", 1)[0]], name)
+            report, text = self.convert(os.path.join(os.path.dirname(self.dll), "samples", name))
+            self.assertRegex(report, r"^result +0 ", name)
+            self.assertEqual(text, written[name.split(".", 1)[0]].encode("ascii"), name)
 
-    # Cut short, a sample's last record is a zlib stream without its end: the converter refuses
-    # the document as the reader is told of a foreign one, with the empty line.
+    # Cut short, a sample's last record lacks its end (a zlib stream, or stored bytes fewer than
+    # the header says): the converter refuses the document as the reader is told of a foreign one,
+    # with the empty line (CR LF).
     def test_a_sample_cut_short_is_refused_as_damaged(self):
         for name, data in samples(self.dll):
             document = os.path.join(self.scratch, "cut " + name)
             with open(document, "wb") as f:
                 f.write(data[:-5])
             self.assertEqual(probe(self.dll, document), "-2", name)
-            self.assertEqual(self.convert(document), ("1", b"\r\n"), name)
+            report, text = self.convert(document)
+            self.assertRegex(report, r"^result +1 \(not this format\)\nlength +2\n", name)
+            self.assertIsNone(text, name)
 
     # A seed is the tab width's bytes, then a document. The build writes the seeds from the
     # format's examples: most must be documents that the DLL's probe claims, or the derived
