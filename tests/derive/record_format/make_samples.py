@@ -11,23 +11,24 @@ import struct
 import zlib
 
 STORED, ZLIB = 1, 2
-RECORD_SIZE = 4096
+# Smaller records than the examples' 4096 bytes: the size is the header's to say.
+RECORD_SIZE = 1024
 
 
 def paragraphs(count):
     text = ""
     for n in range(1, count + 1):
-        text += (f"Part {n}\r\n\r\nThis document is kept in records, as e-book formats of this shape keep "
-                 "theirs: a header that names the type and the creator in its middle, a list of "
-                 "where each record begins, a first record that gives the compression and the "
-                 "text's length, and the text in records of 4096 bytes, each compressed on its "
-                 "own.\r\n\tA tab begins this line and stays a tab.\r\n\r\n")
+        text += (f"Part {n}\r\n\r\nThis document is kept in records, as e-book formats of this "
+                 "shape keep theirs: a header that names the type and the creator in its middle, "
+                 "a list of where each record begins, a first record that gives the compression "
+                 "and the text's length, and the text in records of 1024 bytes, each compressed "
+                 "on its own.\r\n\tA tab begins this line and stays a tab.\r\n\r\n")
     return text
 
 
 # Each sample's file name, its compression and its text.
 TEXTS = {
-    "sample.rtx": (ZLIB, paragraphs(24)),
+    "sample.rtx": (ZLIB, paragraphs(6)),
     "stored.rtx": (STORED, "A short document whose one record is stored as it is.\r\n"),
 }
 
