@@ -45,9 +45,13 @@ def words(text):
     return [w for w in re.findall(r"[A-Za-z0-9]+", text) if len(w) >= 3]
 
 
-def template_words():
-    """What names this tree's converter and its format, and nothing of the reader's."""
-    return sorted({w.lower() for key in renamed_keys() for w in words(TEMPLATE[key])})
+def template_words(project):
+    """What names this tree's converter and its format, and nothing of the reader's, as
+    (word, profile key): a word that the derived project's own texts hold too (a signature's
+    "doc" in "documents") tells nothing."""
+    texts = " ".join(new_converter.read_profile(os.path.join(project, "converter.cmake")).values())
+    return sorted({(w.lower(), key) for key in renamed_keys() for w in words(TEMPLATE[key])
+                   if w.lower() not in texts.lower()})
 
 
 def renamed_keys():
@@ -208,12 +212,10 @@ class Derivation(unittest.TestCase):
     def test_nothing_of_the_template_names_is_left_in_the_dll(self):
         with open(self.dll, "rb") as f:
             data = f.read().lower()
-        for key in renamed_keys():
-            for word in words(TEMPLATE[key]):
-                word = word.lower().encode()
-                # Resource texts are stored in UTF-16.
-                for form in (word, word.decode().encode("utf-16-le")):
-                    self.assertNotIn(form, data, f"{word.decode()} from {key}")
+        for word, key in template_words(self.project):
+            # Resource texts are stored in UTF-16.
+            for form in (word.encode(), word.encode("utf-16-le")):
+                self.assertNotIn(form, data, f"{word} from {key}")
 
     def test_shipped_translations_record_the_derived_texts(self):
         report = self.lng_check()
@@ -262,8 +264,8 @@ class Derivation(unittest.TestCase):
         for text in (NAME + ".dll", MASK, *([SIGNATURE] if SIGNED else []), "./make.sh test",
                      "./make.sh dist", "reader.exe", "(docs/AUTHORS-GUIDE.md)"):
             self.assertIn(text, readme)
-        for word in template_words():
-            self.assertNotIn(word, readme.lower())
+        for word, key in template_words(self.project):
+            self.assertNotIn(word, readme.lower(), key)
         guide = self.read("docs", "AUTHORS-GUIDE.md")
         self.assertIn("./make.sh new", guide)
         for target in re.findall(r"\]\((?!https?:)([^)#]+)\)", guide):
@@ -312,8 +314,8 @@ class Derivation(unittest.TestCase):
                 self.assertEqual(hashlib.sha256(z.read(folder + "/" + name)).hexdigest(), digest)
         for text in (NAME + ".dll", TITLE, MASK, ADDRESS):
             self.assertIn(text, read_me)
-        for word in template_words():
-            self.assertNotIn(word, " ".join(names + [read_me]).lower())
+        for word, key in template_words(self.project):
+            self.assertNotIn(word, " ".join(names + [read_me]).lower(), key)
 
 
 RECORD_FORMAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "record_format")
