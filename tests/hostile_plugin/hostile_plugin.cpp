@@ -1,7 +1,8 @@
-// A hostile test plug-in: a working converter of the profile's format whose one misdeed is chosen
-// by name in the environment variable HOSTILE_BEHAVIOUR when it is loaded (the table below), so
-// that the workbench's tests show each way a plug-in can end the process, outlast a time limit
-// or trip a false failure. Not part of the product.
+// A hostile test plug-in: a working converter of the test plug-ins' format
+// (tests/support/test_plugin_format.h) whose one misdeed is chosen by name in the environment
+// variable HOSTILE_BEHAVIOUR when it is loaded (the table below), so that the workbench's tests
+// show each way a plug-in can end the process, outlast a time limit or trip a false failure. Not
+// part of the product.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -11,6 +12,7 @@
 #include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 
 // Two commands, with the template's numbers (a test plug-in has no command table of its own).
 static const int32_t kAboutCommandId = 51;
@@ -88,7 +90,6 @@ PluginDescriptor descriptor;
 PluginCommand commands[2];
 char option_values[kOptionValuesSize];
 const char option_names[] = "E\0RB\0CHB\0COMBS\0";
-const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
 
 Behaviour ChosenBehaviour() {
   char name[64] = "";
@@ -180,8 +181,8 @@ int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
     default:
       break;
   }
-  if (length < kSignatureLength) return kProbeClaimed;
-  return memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  if (length < kTestSignatureLength) return kProbeClaimed;
+  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
 }
 
 char* NewBlock(int32_t size) {
@@ -209,8 +210,8 @@ int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int
   if (behaviour == kChangesMask) descriptor.file_mask = "*.other";
   if (behaviour == kWritesDocument && length > 0) const_cast<uint8_t*>(data)[0] = 'x';
   if (behaviour == kLeaksPages) VirtualAlloc(NULL, 65536, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-  const int32_t signature = static_cast<int32_t>(kSignatureLength);
-  if (length < signature || memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) != 0) {
+  const int32_t signature = static_cast<int32_t>(kTestSignatureLength);
+  if (length < signature || memcmp(data, kTestSignature, kTestSignatureLength) != 0) {
     *out_length = 0;
     *out_text = NewBlock(1);
     if (*out_text == NULL) return kOutOfMemory;

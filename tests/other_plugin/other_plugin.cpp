@@ -10,8 +10,9 @@
 #include "lang/localize_dialog.h"
 #include "plugin/descriptor.h"
 #include "profile.h"
-#include "tests/support/fixed_words.h"
 #include "tests/other_plugin/other_ids.h"
+#include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ PluginCommand commands[3];
 char option_values[kOptionValuesSize];
 const char kOptionNames[] = "NAME\0FAST\0SAFE\0MODE\0LEVEL\0";
 const int32_t kOptionCount = 5;
-const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
 uint32_t text_end;
 
 const char* const kLevels[] = {"Low", "High"};
@@ -220,16 +220,16 @@ int32_t WINAPI GetText(int32_t use_language_file, uint32_t, int32_t id, char* ou
 }
 
 int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
-  if (length < kSignatureLength) return kProbeClaimed;
-  return memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  if (length < kTestSignatureLength) return kProbeClaimed;
+  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
 }
 
 // The body as it stands, through the reader's recoding, in one block of its own size.
 int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length,
                        uint32_t, uint32_t) {
   ParseOptions();
-  const int32_t signature = static_cast<int32_t>(kSignatureLength);
-  const bool ours = length >= signature && memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0;
+  const int32_t signature = static_cast<int32_t>(kTestSignatureLength);
+  const bool ours = length >= signature && memcmp(data, kTestSignature, kTestSignatureLength) == 0;
   int32_t body = ours ? length - signature : 0;
   char* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(body) + 2));
   if (block == NULL) {

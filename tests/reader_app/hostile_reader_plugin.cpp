@@ -9,6 +9,7 @@
 #include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 
 // Two commands, with the template's numbers (a test plug-in has no command table of its own).
 static const int32_t kAboutCommandId = 51;
@@ -19,7 +20,6 @@ static PluginDescriptor descriptor;
 static PluginCommand commands[2];
 static char option_values[kOptionValuesSize];
 static const char option_names[] = "E\0RB\0CHB\0COMBS\0";
-static const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
 static volatile int spinning = 1;
 static int* volatile nowhere = NULL;
 static char static_text[] = "text";
@@ -40,8 +40,8 @@ static void* SystemFunction(const char* module, const char* name) {
 }
 
 static int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
-  if (length < kSignatureLength) return kProbeDeclined;
-  return memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  if (length < kTestSignatureLength) return kProbeDeclined;
+  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
 }
 
 static char* TextBlock(HGLOBAL block) {
@@ -52,7 +52,8 @@ static char* TextBlock(HGLOBAL block) {
 // Ends, hangs or gives a text of the kind that `how` names; a text of the right kind otherwise.
 static int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text,
                               int32_t* out_length, uint32_t, uint32_t) {
-  const char how = length > static_cast<int32_t>(kSignatureLength) ? data[kSignatureLength] : 0;
+  const char how =
+      length > static_cast<int32_t>(kTestSignatureLength) ? data[kTestSignatureLength] : 0;
   static char* earlier_block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, kTextLength));
   typedef void(WINAPI * EndFunction)(UINT);
   typedef void(WINAPI * MoveFunction)(void*, const void*, SIZE_T);

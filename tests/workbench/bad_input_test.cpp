@@ -47,7 +47,7 @@ std::string Expand(const std::string& a, const ScratchDirectory& scratch) {
 TEST_P(BadInputTest, IsRefusedWithAMessage) {
   ScratchDirectory scratch;
   scratch.Write("garbage.dll", "this is no DLL at all\r\n");
-  scratch.Write("sample.doc", std::string(CONVERTER_SIGNATURE) + "body");
+  scratch.Write("sample.doc", FormatExamples().front().document);
   scratch.Write("amd64.dll", Amd64Headers());
   std::vector<std::string> arguments;
   for (const std::string& a : GetParam().arguments) arguments.push_back(Expand(a, scratch));

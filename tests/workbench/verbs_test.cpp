@@ -6,6 +6,7 @@
 #include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/blackbox/dialog_support.h"
+#include "tests/support/test_plugin_format.h"
 #include "tests/workbench/workbench_runner.h"
 #include "ui/command_table.h"
 
@@ -188,7 +189,8 @@ struct Hostile {
   std::string report;  // what standard output or standard error says
 };
 
-const std::string kSignature = CONVERTER_SIGNATURE;
+// A document of the broken plug-ins' own format, for the verbs that take one.
+const std::string kTestDocument = TestPluginDocument("a body");
 const std::string kNotWritable =
     "which is not " + std::to_string(kDescriptorSize) + " bytes of readable and writable memory";
 
@@ -196,13 +198,13 @@ const Hostile kHostile[] = {
     {"ExitInProbe",
      "exit",
      {"probe", "@doc"},
-     kDocument,
+     kTestDocument,
      3,
      "the plug-in ended the process (exit code 0) in probe"},
     {"ExitInConvert",
      "exit",
      {"convert", "@doc"},
-     kDocument,
+     kTestDocument,
      3,
      "the plug-in ended the process (exit code 0) in convert"},
     {"ExitInGetText",
@@ -219,23 +221,28 @@ const Hostile kHostile[] = {
      "the plug-in ended the process (exit code 0) in the handler of command 51"},
     {"StrayDescriptor", "stray_address", {"info"}, "", 1, "returned 0x00001234, " + kNotWritable},
     {"ReadOnlyDescriptor", "read_only", {"info"}, "", 1, kNotWritable},
-    {"DescriptorAtTheEndOfItsMemory", "page_end", {"probe", "@doc"}, kDocument, 1, kNotWritable},
+    {"DescriptorAtTheEndOfItsMemory",
+     "page_end",
+     {"probe", "@doc"},
+     kTestDocument,
+     1,
+     kNotWritable},
     {"HighDescriptor",
      "high_address",
      {"convert", "@doc"},
-     kDocument,
+     kTestDocument,
      1,
      "returned 0xffff0000, " + kNotWritable},
     {"NullProbe",
      "null_slots",
      {"probe", "@doc"},
-     kDocument,
+     kTestDocument,
      1,
      "the plug-in has no probe callback (its slot is null)"},
     {"NullConvert",
      "null_slots",
      {"convert", "@doc"},
-     kDocument,
+     kTestDocument,
      1,
      "the plug-in has no convert callback (its slot is null)"},
     {"NullGetText",
@@ -269,31 +276,31 @@ const Hostile kHostile[] = {
     {"OwnCrashFilter",
      "own_filter",
      {"probe", "@doc"},
-     kDocument,
+     kTestDocument,
      3,
      "crash: exception 0xC0000005 at broken_own_filter.dll+0x"},
     {"NoBlockStored",
      "answers",
      {"convert", "@doc"},
-     kSignature + "n",
+     TestPluginDocument("n"),
      1,
      "out of order: result 0 but no text block was stored"},
     {"MoveableBlock",
      "answers",
      {"convert", "@doc"},
-     kSignature + "m",
+     TestPluginDocument("m"),
      1,
      "out of order: the text stored is not a fixed global block"},
     {"StaticBlock",
      "answers",
      {"convert", "@doc"},
-     kSignature + "s",
+     TestPluginDocument("s"),
      1,
      "out of order: the text stored is not a fixed global block"},
     {"NullText",
      "answers",
      {"convert", "@doc"},
-     kSignature + "z",
+     TestPluginDocument("z"),
      1,
      "out of order: result 0 but the text stored is null"},
     {"LongName", "long_name", {"info"}, "", 1, "out of order: name is longer than "},
