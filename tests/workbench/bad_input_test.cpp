@@ -172,7 +172,10 @@ TEST(Workbench, SampleTheProbeClaimsButTheConverterDeclinesIsBadInput) {
                                      scratch.Write("declined.doc", e.document)});
     EXPECT_EQ(run.exit_code, 2u) << e.name << "\n" << run.out << run.err;
     EXPECT_TRUE(Has(run.err, "the sample declined.doc (" + std::to_string(e.document.size()) +
-                                 " bytes) is shorter than the signature"))
+                                 " bytes) is shorter than the "))
+        << e.name << "\n"
+        << run.err;
+    EXPECT_TRUE(Has(run.err, " bytes that the plug-in needs to tell its documents"))
         << e.name << "\n"
         << run.err;
   }
