@@ -147,7 +147,9 @@ std::vector<ProbeExample> ProbeExamples() {
   const std::string document = Document("text");
   return {
       {"no bytes", "", true},
-      {"a byte shorter than the header", std::string(77, '\x01'), true},
+      {"a byte short of the type and creator", std::string(67, '\x01'), true},
+      {"a header cut behind the type and creator", document.substr(0, 68), true},
+      {"as long, of other bytes", std::string(68, '\x01'), false},
       {"a header alone", document.substr(0, 78), true},
       {"a document", document, true},
       {"another creator", Flipped(document, 67), false},

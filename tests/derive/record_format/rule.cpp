@@ -40,9 +40,9 @@ static uint32_t RecordEnd(const uint8_t* data, uint32_t length, uint32_t records
   return i + 1 < records ? RecordStart(data, i + 1) : length;
 }
 
-// A document shorter than the header is claimed: its first bytes cannot tell.
+// A document too short to hold the type and creator is claimed: its first bytes cannot tell.
 bool ProbeClaims(const uint8_t* data, uint32_t length) {
-  return length < kHeaderSize ||
+  return length < kTypeCreatorAt + sizeof kTypeCreator ||
          memcmp(data + kTypeCreatorAt, kTypeCreator, sizeof kTypeCreator) == 0;
 }
 
