@@ -342,7 +342,7 @@ class RecordFormat(unittest.TestCase):
         mingw = os.path.join(cls.project, "build", "mingw")
         native = os.path.join(cls.project, "build", "native")
         clang = dict(os.environ, CC="clang", CXX="clang++")
-        jobs = str(os.cpu_count() or 2)
+        jobs = str(len(os.sched_getaffinity(0)))  # the cores this test may use
         cls.steps = []
         for step, env in (
                 ([os.path.join(cls.project, "tools", "setup.sh"), "--packages"], None),
