@@ -293,6 +293,13 @@ class Derivation(unittest.TestCase):
         self.assertEqual(status.returncode, 0, status.stderr)
         self.assertEqual(status.stdout, "", "the derivation left files out of its commit")
 
+    def test_forge_workflow_carries_the_new_name_and_lints_clean(self):
+        workflow = os.path.join(self.project, ".github", "workflows", "build.yml")
+        self.assertIn(f"\nname: {NAME}\n", self.read(".github", "workflows", "build.yml"))
+        lint = run(["node", os.path.join(self.project, "tools", "lint_workflows.cjs"), workflow],
+                   env=dict(os.environ, NODE_PATH=os.path.join(TEMPLATE_BUILD, "npm", "node_modules")))
+        self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
+
     def test_release_carries_the_new_names(self):
         out = os.path.join(self.scratch, "dist")
         done = run([sys.executable, os.path.join(self.project, "tools", "dist.py"),
