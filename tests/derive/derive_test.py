@@ -217,10 +217,19 @@ class Derivation(unittest.TestCase):
             for form in (word.encode(), word.encode("utf-16-le")):
                 self.assertNotIn(form, data, f"{word} from {key}")
 
+    def translations(self):
+        """The language files the derived project ships: as many as this tree's languages/ has."""
+        folder = os.path.join(self.project, "languages")
+        return sorted(n for n in os.listdir(folder) if n.lower().endswith(".lng"))
+
+    def translation(self, name):
+        with open(os.path.join(self.project, "languages", name), "rb") as f:
+            return f.read()
+
     def test_shipped_translations_record_the_derived_texts(self):
         report = self.lng_check()
         self.assertNotIn("stale", report)
-        self.assertRegex(report, r"\n2 files checked: 0 errors, ")
+        self.assertRegex(report, rf"\n{len(self.translations())} files checked: 0 errors, ")
         # Texts that the template's translations do not have yet stay in English; nothing else.
         for warning in re.findall(r": warning: .*", report):
             self.assertRegex(warning, r"^: warning: no entry for \d+ ", report)
@@ -238,17 +247,19 @@ class Derivation(unittest.TestCase):
         report = self.lng_check()
         stale = (f'warning: stale: the entry for 1060 translates "{menu}", but the plug-in\'s '
                  f'English text is now "{renamed}"')
-        self.assertEqual(report.count(stale), 2, report)
-        self.assertEqual(report.count("stale"), 2, report)
+        # Stale in every translation that has an entry for the menu.
+        translating = [n for n in self.translations() if b"\r\n1060=" in self.translation(n)]
+        self.assertTrue(translating)
+        self.assertEqual(report.count(stale), len(translating), report)
+        self.assertEqual(report.count("stale"), len(translating), report)
 
         golden = run([os.path.join(self.project, "make.sh"), "golden"])
         self.assertEqual(golden.returncode, 0, golden.stdout + golden.stderr)
         self.rebuild()
         report = self.lng_check()
         self.assertNotIn("stale", report)
-        for name in ("german.lng", "russian.lng"):
-            with open(os.path.join(self.project, "languages", name), "rb") as f:
-                shipped = f.read().decode("latin-1")
+        for name in translating:
+            shipped = self.translation(name).decode("latin-1")
             self.assertIn("; TRANSLATE: the English text of the new converter\r\n"
                           f"; English: {renamed}\r\n1060={renamed}\r\n", shipped)
 
