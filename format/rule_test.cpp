@@ -15,9 +15,9 @@
 #include <unistd.h>
 #endif
 
+#include "base/text_variants.h"
 #include "convert/text_rules.h"
 #include "profile.h"
-#include "tests/support/text_variants.h"
 
 namespace {
 

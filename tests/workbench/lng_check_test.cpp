@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "base/text_variants.h"
 #include "lang/language_header.h"
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
-#include "tests/support/text_variants.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
@@ -41,7 +41,8 @@ int LineOf(int id) {
 // The labels that lng-check measures in a clean file: every control text of every dialog.
 int LabelCount() {
   int labels = 0;
-  for (const DialogUnderTest& kind : AllDialogs()) labels += static_cast<int>(kind.texts.size()) - 1;
+  for (const DialogUnderTest& kind : AllDialogs())
+    labels += static_cast<int>(kind.texts.size()) - 1;
   return labels;
 }
 
