@@ -5,7 +5,7 @@
 
 DIR becomes a complete project: this tree's files, the profile (converter.cmake) filled in from the
 arguments, the language files with the new identity line, the golden values of the tests for the
-new profile, a README of the new converter (this tree's guide kept as docs/AUTHORS-GUIDE.md), the
+new profile, a README of the new converter that links to this tree's pages in docs/, the
 pictures of its dialogs and reader window where this tree's build can render them, and a fresh git
 repository. Bad arguments, and anything that would make a project whose tests fail, get a message
 and exit 2, and nothing is written.
@@ -453,32 +453,6 @@ PICTURES = ("reader-en", "reader-ru", "options-en", "options-ru", "about-en", "a
             "goto-en", "goto-ru")
 
 
-def keep_the_guide(directory, profile, old):
-    """The template's README becomes docs/AUTHORS-GUIDE.md, the guide for authors that the new
-    README points to; its links are made relative to docs/."""
-    readme = os.path.join(directory, "README.md")
-    if not os.path.isfile(readme):
-        return
-    text = open(readme, encoding="utf-8").read()
-
-    def relink(m):
-        target = m.group(1)
-        moved = target[len("docs/"):] if target.startswith("docs/") else "../" + target
-        return "](" + moved + ")"
-
-    text = re.sub(r"\]\((?!https?:|#|/)([^)]+)\)", relink, text)
-    note = "# Guide for authors of converters\n\n" + textwrap.fill(
-        f"`{profile['CONVERTER_NAME']}` was made with `./make.sh new` from a converter template, "
-        f"`{old['CONVERTER_NAME']}`, and this is that template's guide. It describes the template "
-        f"as it stood: where it names `{old['CONVERTER_NAME']}.dll`, its signature or its texts, "
-        "read this project's, which `converter.cmake` gives. The pictures show this project's "
-        "converter.", width=100, break_long_words=False, break_on_hyphens=False) + "\n\n"
-    os.makedirs(os.path.join(directory, "docs"), exist_ok=True)
-    open(os.path.join(directory, "docs", "AUTHORS-GUIDE.md"), "w", encoding="utf-8").write(
-        note + re.sub(r"^# ", "## The template: ", text, count=1))
-    os.remove(readme)
-
-
 def drop_template_pictures(directory):
     """The template's pictures show the template's names; the new project's are rendered anew."""
     for name in PICTURES:
@@ -563,8 +537,20 @@ def resign_samples(directory, old, new):
                 f.write(new + document[len(old):])
 
 
+def interface_section():
+    """This tree's README's "The interface on one screen", which holds for every converter made
+    from it; empty where there is none."""
+    try:
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            found = re.search(r"^## The interface on one screen\n.*?(?=^## )", f.read(), re.M | re.S)
+    except OSError:
+        return ""
+    return found.group(0) if found else ""
+
+
 def write_readme(directory, profile, pictures):
-    """The new project's README: what the converter is, and how to build, test, try and ship it."""
+    """The new project's README: what the converter is, how to make it its author's, and how to
+    build, test, try and ship it."""
     name, title = profile["CONVERTER_NAME"], profile["CONVERTER_TITLE"]
     dll = name + ".dll"
     sample = "sample" + profile["CONVERTER_FILE_MASK"].replace("*", "", 1).replace("*", "").replace(
@@ -594,9 +580,23 @@ def write_readme(directory, profile, pictures):
 {shown}
 
 It was made from a converter template with `./make.sh new`. Everything that names it is said once,
-in `converter.cmake`; its format is the folder `format/` (the rule, its examples, its samples). How
-to change its format, its texts, its options and its commands, and what each file does, is told in
-the guide for authors: [docs/AUTHORS-GUIDE.md](docs/AUTHORS-GUIDE.md).
+in `converter.cmake`; its format is the folder `format/` (the rule, its examples, its samples).
+`./make.sh help` lists every verb.
+
+{interface_section()}## Making it yours
+
+The pages in `docs/` are the template's guide: where they name the template's DLL, signature or
+texts, read this project's, which `converter.cmake` gives. In this order:
+
+1. The format, with the first hour of a new format as a checklist: [docs/format.md](docs/format.md).
+2. The names and texts in the profile: [docs/profile.md](docs/profile.md).
+3. Options and commands: [docs/options-and-commands.md](docs/options-and-commands.md).
+4. Translations: [docs/translating.md](docs/translating.md).
+
+Trying it: [docs/workbench.md](docs/workbench.md) and [docs/reader-window.md](docs/reader-window.md).
+Building and testing: [docs/building-and-testing.md](docs/building-and-testing.md); the golden values
+of the tests: [docs/deriving.md](docs/deriving.md); releases: [docs/releasing.md](docs/releasing.md);
+speed: [docs/speed.md](docs/speed.md).
 
 ## Build and test
 
@@ -729,7 +729,6 @@ def make_project(directory, name, signature, mask, title):
             write_golden_values(golden, profile, staging)
         write_language_files(staging, profile)
         name_the_workflow(staging, profile)
-        keep_the_guide(staging, profile, old)
         drop_template_pictures(staging)
         write_readme(staging, profile, pictures=False)
         os.chmod(staging, mode)

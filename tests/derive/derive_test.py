@@ -28,6 +28,7 @@ import zipfile
 ROOT, WINE_SH, PREFIX, WORKBENCH, TOOLCHAIN = sys.argv[1:6]
 sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(ROOT, "tools"))
+import doc_links  # noqa: E402  (the rule for the pages' links that this tree is held to)
 import new_converter  # noqa: E402  (the derivation command's own profile reader)
 
 TEMPLATE = new_converter.read_profile(os.path.join(ROOT, "converter.cmake"))
@@ -268,19 +269,21 @@ class Derivation(unittest.TestCase):
         with open(os.path.join(self.project, *path), encoding="utf-8") as f:
             return f.read()
 
-    def test_readme_speaks_of_the_new_converter_and_points_to_the_guide(self):
+    def test_readme_speaks_of_the_new_converter_and_points_to_the_pages(self):
         readme = self.read("README.md")
         self.assertTrue(readme.startswith(f"# {NAME}: {TITLE}\n"), readme[:200])
         # The documents are named by their signature only where they begin with it.
         for text in (NAME + ".dll", MASK, *([SIGNATURE] if SIGNED else []), "./make.sh test",
-                     "./make.sh dist", "reader.exe", "(docs/AUTHORS-GUIDE.md)"):
+                     "./make.sh dist", "reader.exe", "(docs/format.md)", "Tarnivel_Plugin_Entry"):
             self.assertIn(text, readme)
         for word, key in template_words(self.project):
             self.assertNotIn(word, readme.lower(), key)
-        guide = self.read("docs", "AUTHORS-GUIDE.md")
-        self.assertIn("./make.sh new", guide)
-        for target in re.findall(r"\]\((?!https?:)([^)#]+)\)", guide):
-            self.assertTrue(os.path.isfile(os.path.join(self.project, "docs", target)), target)
+        # The pages come along as the template has them, with every link of theirs and of the
+        # README's pointing at a file, and a heading, of the new project.
+        self.assertIn("./make.sh new", self.read("docs", "deriving.md"))
+        self.assertFalse(os.path.exists(os.path.join(self.project, "docs", "AUTHORS-GUIDE.md")))
+        self.assertIn("docs/format.md", doc_links.pages(self.project))
+        self.assertEqual(doc_links.broken_links(self.project), [])
 
     def test_pictures_show_the_new_converter(self):
         if not all(os.path.isfile(p) for p in RENDERERS):
