@@ -20,6 +20,7 @@ set(PLUGIN_SOURCES
   lang/language_file.cpp
   lang/load_text.cpp
   lang/localize_dialog.cpp
+  lang/modal_dialog.cpp
   options/options.cpp
   options/options_dialog.cpp
   plugin/plugin.cpp

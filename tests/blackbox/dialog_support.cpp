@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "lang/dialog_text_tables.h"
+#include "options/options_dialog_texts.h"
 #include "profile.h"
 #include "tests/support/template_options.h"
 #include "tools/shared/plugin_calls.h"

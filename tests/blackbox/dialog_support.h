@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "profile.h"
 #include "tests/blackbox/language_dir.h"
 #include "tools/reader/dialog_driver.h"

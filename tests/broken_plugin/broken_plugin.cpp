@@ -4,7 +4,7 @@
 // (tests/support/test_plugin_format.h); it is not part of the product.
 #include <string.h>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "profile.h"
 #include "tests/support/fixed_words.h"
 #include "tests/support/test_plugin_format.h"

@@ -7,10 +7,10 @@
 #include <string.h>
 
 #include "base/guards.h"
+#include "contract/descriptor.h"
 #include "lang/language_file.h"
 #include "lang/load_text.h"
 #include "lang/localize_dialog.h"
-#include "plugin/descriptor.h"
 #include "tests/long_header_plugin/long_header_format.h"
 #include "tests/long_header_plugin/long_header_ids.h"
 #include "tests/support/fixed_words.h"

@@ -5,10 +5,10 @@
 #include <string.h>
 
 #include "base/guards.h"
+#include "contract/descriptor.h"
 #include "lang/language_file.h"
 #include "lang/load_text.h"
 #include "lang/localize_dialog.h"
-#include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/other_plugin/other_ids.h"
 #include "tests/support/fixed_words.h"

@@ -26,9 +26,6 @@
 
 namespace {
 
-// The reader's tab width until View > Tab width changes it.
-const uint32_t kDefaultTabWidth = 4;
-
 // How long a call into the plug-in may give no answer before it hangs, in these tests.
 const uint32_t kHangSeconds = 3;
 

@@ -3,7 +3,7 @@
 #ifndef TESTS_SUPPORT_FIXED_WORDS_H
 #define TESTS_SUPPORT_FIXED_WORDS_H
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 
 inline void SetFixedWords(PluginDescriptor& d) {
   d.fixed_8 = kFixed8;

@@ -1,9 +1,9 @@
 // The main verbs on the real plug-in, headless under Wine: what each prints and how it exits.
 #include <gtest/gtest.h>
 
+#include "contract/descriptor.h"
 #include "convert/format_examples.h"
 #include "options/option_table.h"
-#include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/support/test_plugin_format.h"

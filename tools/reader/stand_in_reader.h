@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "tools/shared/memory_access.h"
 
 struct DetectCall {
@@ -110,12 +110,6 @@ class StandInReader {
   std::string error_;
   DWORD load_error_code_ = 0;
 };
-
-// The one function a plug-in exports, by its undecorated name.
-const char kEntryName[] = "Tarnivel_Plugin_Entry";
-
-// The byte that fills a fresh block of the plug-in's, unless it asked for a zeroed one.
-const unsigned char kFreshBlockFill = 0xCD;
 
 // The full path of a file that lies beside the running program.
 std::string PathBesideProgram(const char* file_name);
