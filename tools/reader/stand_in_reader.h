@@ -39,6 +39,7 @@ struct Conversion {
   std::string text;     // the first `length` bytes of the block (as many as the block holds)
 };
 
+// One at a time: a second one made while one is live ends the program with a message.
 class StandInReader {
  public:
   StandInReader();
