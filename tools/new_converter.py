@@ -402,6 +402,9 @@ def write_golden_values(path, profile, root):
 
 RECORD = b"; English: "
 TRANSLATE = b"; TRANSLATE: the English text of the new converter"
+# The translation an entry had before it was marked for translating again, kept where the
+# translator sees it.
+EARLIER = b"; Translated before: "
 
 
 def write_language_files(directory, profile):
@@ -443,8 +446,15 @@ def write_language_files(directory, profile):
             if records and records[0] == text:
                 out.append(line)
                 continue
-            kept = [c for c in comments if not c.startswith(RECORD) and c != TRANSLATE]
-            out[above:] = kept + [TRANSLATE, RECORD + text]
+            kept = [c for c in comments
+                    if not c.startswith(RECORD) and c != TRANSLATE and not c.startswith(EARLIER)]
+            earlier = [c for c in comments if c.startswith(EARLIER)]
+            translation = line.split(b"=", 1)[1]
+            # An entry already marked holds the English text, not a translation: what it had before
+            # stays as it was.
+            if TRANSLATE not in comments and translation and translation != text:
+                earlier = [EARLIER + translation]
+            out[above:] = kept + earlier + [TRANSLATE, RECORD + text]
             out.append(key.encode() + b"=" + text)
         open(path, "wb").write(b"\r\n".join(out))
 

@@ -261,6 +261,13 @@ class Derivation(unittest.TestCase):
         self.assertNotIn("stale", report)
         for name in translating:
             shipped = self.translation(name).decode("latin-1")
+            # The template's translation, which the derivation marked for translating again, is
+            # still there for the translator to see.
+            with open(os.path.join(ROOT, "languages", name), "rb") as f:
+                before = re.search(rb"\r\n1060=([^\r]*)\r\n", f.read())
+            if before and before.group(1).decode("latin-1") != menu:
+                self.assertIn(f"; Translated before: {before.group(1).decode('latin-1')}\r\n",
+                              shipped)
             self.assertIn("; TRANSLATE: the English text of the new converter\r\n"
                           f"; English: {renamed}\r\n1060={renamed}\r\n", shipped)
 
