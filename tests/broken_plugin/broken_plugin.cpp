@@ -191,30 +191,24 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   placed->size = kDescriptorSize;
   return placed;
 #endif
-  PluginDescriptor& d = descriptor;
-  d.size = BROKEN_FAULT == FAULT_SIZE ? kDescriptorSize - 4 : kDescriptorSize;
-  d.name = "Broken test plug-in";
+  // A whole half first; then the fault this build is about spoils its words.
+  const bool null_slots = BROKEN_FAULT == FAULT_NULL_SLOTS;
+  commands[0] = {kCommandNumbers[0], null_slots ? NULL : ShowNothing};
+  commands[1] = {kCommandNumbers[1], null_slots ? NULL : ShowNothing};
+  PluginDescriptor& d = *FillPluginHalf(
+      descriptor, {"Broken test plug-in", option_names, option_values, 4, CONVERTER_FILE_MASK,
+                   commands, kCommandCount, GetText, ShowNothing, Probe, Convert});
+  if (BROKEN_FAULT == FAULT_SIZE) d.size = kDescriptorSize - 4;
 #if BROKEN_FAULT == FAULT_LONG_NAME
   memset(long_name, 'n', sizeof long_name - 1);
   d.name = long_name;
 #endif
-  SetFixedWords(d);
-  d.option_names = option_names;
-  d.option_values = option_values;
-  d.option_count = 4;
-  d.file_mask = CONVERTER_FILE_MASK;
-  d.menu_id = kMenuId;
-  d.command_count = kCommandCount;
-  d.commands = commands;
-  commands[0].command_id = kCommandNumbers[0];
-  commands[1].command_id = kCommandNumbers[1];
-  const bool null_slots = BROKEN_FAULT == FAULT_NULL_SLOTS;
-  d.get_text = null_slots ? NULL : GetText;
-  d.show_options = null_slots ? NULL : ShowNothing;
-  d.probe = null_slots ? NULL : Probe;
-  d.convert = null_slots ? NULL : Convert;
-  commands[0].handler = null_slots ? NULL : ShowNothing;
-  commands[1].handler = null_slots ? NULL : ShowNothing;
+  if (null_slots) {
+    d.get_text = NULL;
+    d.show_options = NULL;
+    d.probe = NULL;
+    d.convert = NULL;
+  }
   return &d;
 }
 

@@ -237,26 +237,11 @@ int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int
 }  // namespace
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = kDescriptorSize;
-  d.name = "Hostile test plug-in";
-  SetFixedWords(d);
-  d.option_names = option_names;
-  d.option_values = option_values;
-  d.option_count = 4;
-  d.file_mask = CONVERTER_FILE_MASK;
-  d.menu_id = kMenuId;
-  d.command_count = kCommandCount;
-  d.commands = commands;
-  commands[0].command_id = kAboutCommandId;
-  commands[1].command_id = kGoToCommandId;
-  d.get_text = GetText;
-  d.show_options = ShowOptions;
-  d.probe = Probe;
-  d.convert = Convert;
-  commands[0].handler = ShowNothing;
-  commands[1].handler = ShowNothing;
-  return &d;
+  commands[0] = {kAboutCommandId, ShowNothing};
+  commands[1] = {kGoToCommandId, ShowNothing};
+  return FillPluginHalf(
+      descriptor, {"Hostile test plug-in", option_names, option_values, 4, CONVERTER_FILE_MASK,
+                   commands, kCommandCount, GetText, ShowOptions, Probe, Convert});
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {

@@ -188,20 +188,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = kDescriptorSize;
-  d.name = "Long-header test plug-in";
-  SetFixedWords(d);
-  d.option_names = kOptionNames;
-  d.option_values = option_values;
-  d.option_count = 1;
-  d.file_mask = "*.lhrec";
-  d.menu_id = kMenuId;
-  d.command_count = 0;
-  d.commands = NULL;
-  d.get_text = GetText;
-  d.show_options = ShowOptions;
-  d.probe = Probe;
-  d.convert = Convert;
-  return &d;
+  return FillPluginHalf(descriptor, {"Long-header test plug-in", kOptionNames, option_values, 1,
+                                     "*.lhrec", NULL, 0, GetText, ShowOptions, Probe, Convert});
 }

@@ -262,23 +262,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = kDescriptorSize;
-  d.name = "Other test plug-in";
-  SetFixedWords(d);
-  d.option_names = kOptionNames;
-  d.option_values = option_values;
-  d.option_count = kOptionCount;
-  d.file_mask = CONVERTER_FILE_MASK;
-  d.menu_id = kMenuId;
-  d.command_count = 3;
-  d.commands = commands;
-  d.get_text = GetText;
-  d.show_options = ShowOptions;
-  d.probe = Probe;
-  d.convert = Convert;
   commands[0] = {OTHER_INFO_COMMAND, ShowInfo};
   commands[1] = {OTHER_JUMP_COMMAND, ShowJump};
   commands[2] = {OTHER_RESET_COMMAND, ShowReset};
-  return &d;
+  return FillPluginHalf(descriptor,
+                        {"Other test plug-in", kOptionNames, option_values, kOptionCount,
+                         CONVERTER_FILE_MASK, commands, 3, GetText, ShowOptions, Probe, Convert});
 }

@@ -154,26 +154,11 @@ static int32_t WINAPI HangInADialog(HWND owner) { return OpenDialog(owner, Hangi
 static int32_t WINAPI WaitForTheUser(HWND owner) { return OpenDialog(owner, WaitingDialog); }
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = kDescriptorSize;
-  d.name = "Hostile test plug-in";
-  SetFixedWords(d);
-  d.option_names = option_names;
-  d.option_values = option_values;
-  d.option_count = 4;
-  d.file_mask = CONVERTER_FILE_MASK;
-  d.menu_id = kMenuId;
-  d.command_count = kCommandCount;
-  d.commands = commands;
-  commands[0].command_id = kAboutCommandId;
-  commands[0].handler = HangInADialog;
-  commands[1].command_id = kGoToCommandId;
-  commands[1].handler = WaitForTheUser;
-  d.get_text = GetText;
-  d.show_options = ShowOptions;
-  d.probe = Probe;
-  d.convert = Convert;
-  return &d;
+  commands[0] = {kAboutCommandId, HangInADialog};
+  commands[1] = {kGoToCommandId, WaitForTheUser};
+  return FillPluginHalf(
+      descriptor, {"Hostile test plug-in", option_names, option_values, 4, CONVERTER_FILE_MASK,
+                   commands, kCommandCount, GetText, ShowOptions, Probe, Convert});
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
