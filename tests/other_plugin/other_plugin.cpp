@@ -228,30 +228,10 @@ int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
 int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length,
                        uint32_t, uint32_t) {
   ParseOptions();
-  const int32_t signature = static_cast<int32_t>(kTestSignatureLength);
-  const bool ours = length >= signature && memcmp(data, kTestSignature, kTestSignatureLength) == 0;
-  int32_t body = ours ? length - signature : 0;
-  char* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(body) + 2));
-  if (block == NULL) {
-    *out_length = 0;
-    return kOutOfMemory;
-  }
-  if (!ours) {
-    memcpy(block, "\r\n", 2);
-    *out_text = block;
-    *out_length = 2;
-    return kNotThisFormat;
-  }
-  memcpy(block, data + signature, static_cast<size_t>(body));
-  block[body] = '\0';
-  if (body > 0) {
-    if (*descriptor.text_code == -1) *descriptor.text_code = descriptor.HostDetectCode(block, body);
-    body = descriptor.HostRecode(block, body, block, *descriptor.text_code);
-  }
-  *out_text = block;
-  *out_length = body;
-  text_end = static_cast<uint32_t>(body);
-  return kConverted;
+  int32_t result =
+      ConvertBodyAsItStands(descriptor, kTestSignature, data, length, out_text, out_length);
+  if (result == kConverted) text_end = static_cast<uint32_t>(*out_length);
+  return result;
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // tests/other_plugin and the reader window's hostile plug-in): a signature of theirs, then a body
 // that they hand back as it stands or read for the misdeed it asks for. It is not the converter's
 // format and follows nothing of the profile, so a converter that renames itself or changes its
-// format leaves the test plug-ins, and the documents their tests give them, as they are.
+// format leaves the test plug-ins, and the documents their tests give them, as they are. The
+// conversion below serves the test plug-ins that hand a body back as it stands.
 #ifndef TESTS_SUPPORT_TEST_PLUGIN_FORMAT_H
 #define TESTS_SUPPORT_TEST_PLUGIN_FORMAT_H
 
 #include <stdint.h>
+#include <string.h>
 
 #include <string>
+
+#include "contract/descriptor.h"
 
 const char kTestSignature[] = "<<kit test plug-in>>";
 const uint32_t kTestSignatureLength = sizeof kTestSignature - 1;
@@ -20,6 +24,38 @@ inline std::string TestPluginDocument(const std::string& body) { return kTestSig
 // the programs are the converter's, of another format.
 inline std::string TestPluginSample() {
   return TestPluginDocument("A sample of the test plug-ins' format.\r\nIts\tsecond line.\r\n");
+}
+
+// The conversion of a test plug-in that hands its documents' bodies back as they stand: the body
+// behind `signature`, through the reader's recoding in `d`, in one block of its own size (and a
+// NUL); anything else gets CR LF and result 1.
+inline int32_t ConvertBodyAsItStands(const PluginDescriptor& d, const char* signature,
+                                     const uint8_t* data, int32_t length, char** out_text,
+                                     int32_t* out_length) {
+  const int32_t signature_length = static_cast<int32_t>(strlen(signature));
+  const bool ours = length >= signature_length &&
+                    memcmp(data, signature, static_cast<size_t>(signature_length)) == 0;
+  int32_t body = ours ? length - signature_length : 0;
+  char* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(body) + 2));
+  if (block == NULL) {
+    *out_length = 0;
+    return kOutOfMemory;
+  }
+  if (!ours) {
+    memcpy(block, "\r\n", 2);
+    *out_text = block;
+    *out_length = 2;
+    return kNotThisFormat;
+  }
+  memcpy(block, data + signature_length, static_cast<size_t>(body));
+  block[body] = '\0';
+  if (body > 0) {
+    if (*d.text_code == -1) *d.text_code = d.HostDetectCode(block, body);
+    body = d.HostRecode(block, body, block, *d.text_code);
+  }
+  *out_text = block;
+  *out_length = body;
+  return kConverted;
 }
 
 #endif
