@@ -14,6 +14,7 @@
 #include "tests/long_header_plugin/long_header_format.h"
 #include "tests/long_header_plugin/long_header_ids.h"
 #include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 
 #define FAULT_BLIND 1       // the converter looks for the signature at the start: it takes nothing
 #define FAULT_CLAIMS_ALL 2  // the probe claims every document, and the converter is blind as above
@@ -170,14 +171,7 @@ int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int
     record += bytes;
   }
   *at = '\0';
-  int32_t text = static_cast<int32_t>(size);
-  if (text > 0) {
-    if (*descriptor.text_code == -1) *descriptor.text_code = descriptor.HostDetectCode(block, text);
-    text = descriptor.HostRecode(block, text, block, *descriptor.text_code);
-  }
-  *out_text = block;
-  *out_length = text;
-  return kConverted;
+  return GiveRecodedText(descriptor, block, static_cast<int32_t>(size), out_text, out_length);
 }
 
 }  // namespace

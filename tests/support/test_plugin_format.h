@@ -26,6 +26,19 @@ inline std::string TestPluginSample() {
   return TestPluginDocument("A sample of the test plug-ins' format.\r\nIts\tsecond line.\r\n");
 }
 
+// Hands the `length` bytes of text in `block` to the reader as a converter does: the reader's
+// code settled once, the text recoded in place, the block and the new length stored.
+inline int32_t GiveRecodedText(const PluginDescriptor& d, char* block, int32_t length,
+                               char** out_text, int32_t* out_length) {
+  if (length > 0) {
+    if (*d.text_code == -1) *d.text_code = d.HostDetectCode(block, length);
+    length = d.HostRecode(block, length, block, *d.text_code);
+  }
+  *out_text = block;
+  *out_length = length;
+  return kConverted;
+}
+
 // The conversion of a test plug-in that hands its documents' bodies back as they stand: the body
 // behind `signature`, through the reader's recoding in `d`, in one block of its own size (and a
 // NUL); anything else gets CR LF and result 1.
@@ -49,13 +62,7 @@ inline int32_t ConvertBodyAsItStands(const PluginDescriptor& d, const char* sign
   }
   memcpy(block, data + signature_length, static_cast<size_t>(body));
   block[body] = '\0';
-  if (body > 0) {
-    if (*d.text_code == -1) *d.text_code = d.HostDetectCode(block, body);
-    body = d.HostRecode(block, body, block, *d.text_code);
-  }
-  *out_text = block;
-  *out_length = body;
-  return kConverted;
+  return GiveRecodedText(d, block, body, out_text, out_length);
 }
 
 #endif
