@@ -436,9 +436,9 @@ class RecordFormat(unittest.TestCase):
     # converter's code: each gives the text it was written with.
     def test_the_samples_give_the_texts_they_were_written_with(self):
         writer = os.path.join(self.project, "format", "make_samples.py")
-        spec = importlib.util.spec_from_file_location("make_samples", writer)
-        make_samples = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(make_samples)
+        module_plan = importlib.util.spec_from_file_location("make_samples", writer)
+        make_samples = importlib.util.module_from_spec(module_plan)
+        module_plan.loader.exec_module(make_samples)
         written = {name.split(".", 1)[0]: text for name, (_, text) in make_samples.TEXTS.items()}
         found = samples(self.dll)
         self.assertEqual(sorted(name.split(".", 1)[0] for name, _ in found), sorted(written))
