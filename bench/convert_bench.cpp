@@ -18,7 +18,7 @@
 #include "convert/format_examples.h"
 #include "convert/text_rules.h"
 #include "profile.h"
-#include "tools/reader/stand_in_reader.h"
+#include "kit/reader/stand_in_reader.h"
 
 const uint32_t kTextSize = 64u << 20;
 const int kRounds = 7;

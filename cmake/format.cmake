@@ -18,7 +18,7 @@
 #                    CONVERTER_DLL_SIZE_LIMIT  the profile's limit on the DLL's size, raised for a
 #                                      format that links a library
 #   packages.txt   the Debian packages that the format's build needs (optional), one a line, `#`
-#                  comments allowed; tools/setup.sh installs them
+#                  comments allowed; kit/scripts/setup.sh installs them
 #   fuzz.dict      words of the format for the fuzzer (optional), added to the ones that the
 #                  build makes from the examples
 #   samples/       whole documents: sample files of the format, which the build copies as they are

@@ -4,13 +4,11 @@ set(SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-
 add_compile_options(-g -O1 ${SANITIZERS})
 add_link_options(${SANITIZERS})
 
-# Texts compare byte by byte here. The coverage instrumentation guides the fuzzer; the unit tests
-# link the same library, and the sanitizer runtime answers the instrumentation's calls there.
-set(TEXT_COMPARE_SOURCE base/text_compare_bytes.cpp)
 set(PURE_OPTIONS -fsanitize=fuzzer-no-link)
 set(PURE_CXX_OPTIONS "")
 include(cmake/pure.cmake)
 
-enable_testing()
+include(kit/testing.cmake)
 add_subdirectory(tests)
+add_subdirectory(kit/tests)
 add_subdirectory(fuzz)

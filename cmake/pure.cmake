@@ -1,16 +1,11 @@
-# plugin_pure: the byte-level code with no Windows headers, defined once for both builds. The
-# plug-in, the native tests, the fuzz targets and the workbench link it. The caller sets
-# TEXT_COMPARE_SOURCE (which equality of texts: the platform's or byte-wise), PURE_OPTIONS (for C
-# and C++) and PURE_CXX_OPTIONS (for C++ alone).
+# plugin_pure: the byte-level code with no Windows headers, defined once for both builds: the
+# format's code and the options' codec, on top of what the plug-in shares with the kit. The
+# plug-in, the native tests and the fuzz targets link it. The caller sets PURE_OPTIONS (for C and
+# C++) and PURE_CXX_OPTIONS (for C++ alone).
+include(kit/contract/contract.cmake)
 include(cmake/format.cmake)
-set(PURE_SOURCES
-  ${FORMAT_SOURCES}
-  lang/language_header.cpp
-  lang/path_join.cpp
-  lang/text_lookup.cpp
-  options/option_codec.cpp
-)
-add_library(plugin_pure STATIC ${PURE_SOURCES} ${TEXT_COMPARE_SOURCE})
+add_library(plugin_pure STATIC ${FORMAT_SOURCES} options/option_codec.cpp)
+target_link_libraries(plugin_pure PUBLIC kit_contract)
 target_include_directories(plugin_pure PUBLIC ${CMAKE_SOURCE_DIR} ${PROFILE_DIR})
 target_compile_options(plugin_pure PRIVATE ${WARNINGS} ${PURE_OPTIONS}
                        "$<$<COMPILE_LANGUAGE:CXX>:${PURE_CXX_OPTIONS}>")

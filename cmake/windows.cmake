@@ -3,14 +3,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 # Test programs and tools run under Wine in the build's private prefix.
 set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix for running tests")
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine.sh ${WINE_PREFIX})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/kit/scripts/wine.sh ${WINE_PREFIX})
 
 # Everything is linked statically so the DLL and the programs need no compiler runtime DLL.
 add_link_options(-static -Wl,--fatal-warnings)
 
-# Texts compare as the platform's lstrcmpA does. SSE2 is assumed (every x86 processor of the last
-# twenty years has it): the body mapping uses it.
-set(TEXT_COMPARE_SOURCE base/text_compare_win.cpp)
+# SSE2 is assumed (every x86 processor of the last twenty years has it): the body mapping uses it.
 set(PURE_OPTIONS -O2 -msse2)
 set(PURE_CXX_OPTIONS -fno-exceptions -fno-rtti)
 include(cmake/pure.cmake)
@@ -49,52 +47,17 @@ target_link_options(plugin PRIVATE -s -Wl,--enable-stdcall-fixup)
 # directory's, which the checksum follows), and no build folder in what __FILE__ gives, for any
 # path the code is compiled from. tests/reproducible/ builds the DLL again elsewhere and compares.
 target_link_options(plugin PRIVATE -Wl,--no-insert-timestamp)
-foreach(code plugin_core plugin_pure)
+foreach(code plugin_core plugin_pure kit_contract)
   target_compile_options(${code} PRIVATE -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
                          -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 endforeach()
 
-# What the tools (the workbench, the stand-in reader, the reader window) share: files, system
-# messages, guarded regions, the running callback's name, the calls every tool makes alike.
-add_library(tool_shared STATIC
-  tools/shared/child_start.cpp
-  tools/shared/command_line.cpp
-  tools/shared/fault_kinds.cpp
-  tools/shared/files.cpp
-  tools/shared/guarded_region.cpp
-  tools/shared/memory_access.cpp
-  tools/shared/plugin_calls.cpp
-  tools/shared/running_callback.cpp
-  tools/shared/system_message.cpp
-)
-target_include_directories(tool_shared PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(tool_shared PRIVATE ${WARNINGS})
-
-# The reader's half, shared by the tests and the tools.
-add_library(standin_reader STATIC
-  tools/reader/child_process.cpp
-  tools/reader/dialog_driver.cpp
-  tools/reader/dialog_picture.cpp
-  tools/reader/import_patch.cpp
-  tools/reader/output_capture.cpp
-  tools/reader/process_counts.cpp
-  tools/reader/stand_in_reader.cpp
-)
-target_include_directories(standin_reader PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(standin_reader PRIVATE ${WARNINGS})
-
-# The shipped translations and samples, put beside the programs so that tests and tools find them
-# there: the translations with the profile's identity line, the samples as they are, named after its
-# mask.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
-add_custom_target(shipped_files ALL
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/place_files.py
-          ${PROFILE_DIR}/profile.values ${CMAKE_SOURCE_DIR} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-  VERBATIM)
-target_link_libraries(standin_reader PUBLIC tool_shared gdi32)
 
-add_subdirectory(tools)
+# The kit (kit/): the workbench, the stand-in reader, the reader window, the picture programs,
+# the shipped files beside them, and its tests.
+include(kit/testing.cmake)
+add_subdirectory(kit)
 add_subdirectory(bench)
 
-enable_testing()
 add_subdirectory(tests)

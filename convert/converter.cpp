@@ -3,7 +3,7 @@
 // (convert/format.h, format/).
 #include "convert/converter.h"
 
-#include "contract/entry_state.h"
+#include "kit/contract/entry_state.h"
 #include "convert/format.h"
 #include "options/options.h"
 

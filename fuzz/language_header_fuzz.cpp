@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "lang/language_header.h"
+#include "kit/contract/language_header.h"
 
 // Any identity line serves; the seeds carry this one.
 static const char kIdentity[] = "Tarnivel test plugin-converter from Tarnivel";

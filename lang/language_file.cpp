@@ -1,9 +1,9 @@
 // Finding the reader's language file in its language directory and loading its whole text.
 #include "lang/language_file.h"
 
-#include "base/guards.h"
-#include "lang/language_header.h"
-#include "lang/path_join.h"
+#include "kit/contract/guards.h"
+#include "kit/contract/language_header.h"
+#include "kit/contract/path_join.h"
 #include "profile.h"
 
 static HANDLE OpenForReading(const char* path) {

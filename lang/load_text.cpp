@@ -1,7 +1,7 @@
 // Language entry first, string table second.
 #include "lang/load_text.h"
 
-#include "lang/text_lookup.h"
+#include "kit/contract/text_lookup.h"
 
 int32_t LoadText(HINSTANCE module, const char* language_text, int32_t text_id, char* out,
                  int32_t max) {

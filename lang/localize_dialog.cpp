@@ -1,7 +1,7 @@
 // Dialog localisation: one language-file search per dialog opening, then every listed text in turn.
 #include "lang/localize_dialog.h"
 
-#include "base/guards.h"
+#include "kit/contract/guards.h"
 #include "lang/language_file.h"
 #include "lang/load_text.h"
 

@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "base/text_compare.h"
+#include "kit/contract/text_compare.h"
 
 // The field after `field`: it begins behind the field's NUL. Past the buffer's end every field
 // is the empty text at `end`.

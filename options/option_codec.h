@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "contract/option_values_size.h"
+#include "kit/contract/option_values_size.h"
 #include "options/option_table.h"
 
 static_assert(LongestStoredForm() <= kOptionValuesSize,

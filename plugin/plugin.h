@@ -3,7 +3,7 @@
 #ifndef PLUGIN_PLUGIN_H
 #define PLUGIN_PLUGIN_H
 
-#include "contract/entry_state.h"
+#include "kit/contract/entry_state.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry();

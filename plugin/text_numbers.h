@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "contract/descriptor.h"
+#include "kit/contract/descriptor.h"
 #include "lang/dialog_text_tables.h"
 #include "options/options_dialog_texts.h"
 #include "res/resource.h"

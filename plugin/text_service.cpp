@@ -1,7 +1,7 @@
 // The text service behind the descriptor's get_text slot.
 #include "plugin/text_service.h"
 
-#include "base/guards.h"
+#include "kit/contract/guards.h"
 #include "lang/language_file.h"
 #include "lang/load_text.h"
 #include "plugin/plugin.h"

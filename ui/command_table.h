@@ -8,7 +8,7 @@
 
 #include <iterator>
 
-#include "contract/descriptor.h"
+#include "kit/contract/descriptor.h"
 #include "lang/dialog_text_tables.h"
 #include "res/resource.h"
 #include "ui/commands.h"

@@ -1,5 +1,5 @@
 // The Go-to command: a choice of the beginning, the middle or the end of the last converted text.
-#include "contract/entry_state.h"
+#include "kit/contract/entry_state.h"
 #include "convert/converter.h"
 #include "lang/dialog_text_tables.h"
 #include "lang/localize_dialog.h"

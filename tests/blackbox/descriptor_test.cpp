@@ -7,7 +7,7 @@
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/option_table_support.h"
 #include "tests/blackbox/plugin_fixture.h"
-#include "tools/reader/dialog_driver.h"
+#include "kit/reader/dialog_driver.h"
 #include "ui/command_table.h"
 
 namespace {

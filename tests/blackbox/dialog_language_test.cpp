@@ -10,7 +10,7 @@
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/plugin_fixture.h"
-#include "tools/reader/process_counts.h"
+#include "kit/reader/process_counts.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "options/options_dialog_texts.h"
 #include "profile.h"
 #include "tests/support/template_options.h"
-#include "tools/shared/plugin_calls.h"
+#include "kit/shared/plugin_calls.h"
 #include "ui/command_table.h"
 
 static int32_t OpenCommand(PluginDescriptor& d, int32_t command_id, HWND owner) {

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "contract/descriptor.h"
+#include "kit/contract/descriptor.h"
 #include "profile.h"
-#include "tests/blackbox/language_dir.h"
-#include "tools/reader/dialog_driver.h"
+#include "kit/tests/support/language_dir.h"
+#include "kit/reader/dialog_driver.h"
 
 // A text that a dialog takes when it opens: the caption (control -1) or a control's text, and the
 // identifier of the text in the string table and in language files.

@@ -16,7 +16,7 @@
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
-#include "tests/blackbox/language_dir.h"
+#include "kit/tests/support/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
 #include "tests/blackbox/resource_reading.h"
 #include "tests/golden/golden_values.h"

@@ -9,7 +9,7 @@
 #include "base/text_variants.h"
 #include "profile.h"
 #include "res/resource.h"
-#include "tests/blackbox/language_dir.h"
+#include "kit/tests/support/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
 
 namespace {

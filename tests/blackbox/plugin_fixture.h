@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tools/reader/stand_in_reader.h"
+#include "kit/reader/stand_in_reader.h"
 
 // The DLL that the build put beside the test program.
 std::string PluginPath();

@@ -8,9 +8,9 @@
 
 #include "profile.h"
 #include "tests/blackbox/dialog_support.h"
-#include "tests/blackbox/language_dir.h"
+#include "kit/tests/support/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
-#include "tools/reader/process_counts.h"
+#include "kit/reader/process_counts.h"
 
 namespace {
 

@@ -83,7 +83,7 @@ TEST(Translations, CarryTheProfilesIdentityLine) {
         << "languages/" << f.name << " begins with \"" << first
         << "\", but the profile's identity line is \"" << CONVERTER_IDENTITY_LINE
         << "\": the plug-in passes the file over. The build puts the profile's line in place "
-           "(tools/place_files.py): rebuild the target shipped_files.";
+           "(kit/scripts/place_files.py): rebuild the target shipped_files.";
   }
 }
 

@@ -13,9 +13,9 @@
 #include "convert/format_examples.h"
 #include "profile.h"
 #include "tests/blackbox/dialog_support.h"
-#include "tests/blackbox/language_dir.h"
-#include "tools/reader/process_counts.h"
-#include "tools/reader/stand_in_reader.h"
+#include "kit/tests/support/language_dir.h"
+#include "kit/reader/process_counts.h"
+#include "kit/reader/stand_in_reader.h"
 
 namespace {
 

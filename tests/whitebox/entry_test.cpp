@@ -9,7 +9,7 @@
 #include "convert/format_examples.h"
 #include "options/options.h"
 #include "plugin/plugin.h"
-#include "tools/reader/import_patch.h"
+#include "kit/reader/import_patch.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/text_variants.h"
-#include "lang/language_header.h"
+#include "kit/contract/language_header.h"
 #include "profile.h"
 
 namespace {

@@ -1,0 +1,100 @@
+// The kit's checks of the converter's DLL, which every project runs with its own tests: the
+// workbench's check passes, every shipped translation passes lng-check, and the reader window
+// opens the bundled sample as a person starts it and ends when it is closed. Each learns what it
+// checks from the DLL and its shipped files, so it holds for any converter.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/reader/stand_in_reader.h"
+#include "kit/tests/workbench/workbench_runner.h"
+#include "profile.h"
+
+namespace {
+
+TEST(KitChecksTheDll, TheWorkbenchsCheckPasses) {
+  WorkbenchRun run = RunWorkbench({"check", BesideTests(CONVERTER_DLL_NAME), "--seed", "99"});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "seed 99 (replay with --seed 99)")) << run.out;
+  for (const char* check : {"entry", "probe", "convert", "option-values", "texts",
+                            "no-language-dir", "dialogs", "reader-order"}) {
+    EXPECT_TRUE(Has(run.out, std::string("pass   ") + check)) << check << "\n" << run.out;
+  }
+  EXPECT_TRUE(EveryCheckPassed(run.out)) << run.out;
+}
+
+// The translations as the build places them beside the DLL: none with an error or a warning.
+TEST(KitChecksTheDll, EveryShippedTranslationPassesLngCheck) {
+  WorkbenchRun run =
+      RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), BesideTests("languages")});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, " checked: 0 errors, 0 warnings\n")) << run.out;
+}
+
+std::string CaptionOf(HWND window) {
+  char caption[512] = "";
+  GetWindowTextA(window, caption, sizeof(caption));
+  return caption;
+}
+
+struct ChildWindow {
+  DWORD process_id;
+  HWND found;
+};
+
+// The child's main window: its one top-level window with a menu bar.
+BOOL CALLBACK MatchChildWindow(HWND window, LPARAM context) {
+  ChildWindow* search = reinterpret_cast<ChildWindow*>(context);
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (process_id != search->process_id || GetMenu(window) == NULL) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// The bundled sample, by the plug-in's file mask.
+std::string SamplePath() {
+  StandInReader reader;
+  if (!reader.Load(PathBesideProgram(CONVERTER_DLL_NAME))) return "";
+  std::vector<std::string> names = SampleNames(reader.descriptor()->file_mask);
+  return names.empty() ? "" : PathBesideProgram(("samples\\" + names[0]).c_str());
+}
+
+TEST(KitChecksTheDll, TheReaderWindowOpensTheSampleAndEndsWhenClosed) {
+  const std::string sample = SamplePath();
+  ASSERT_FALSE(sample.empty());
+  const std::string name = sample.substr(sample.find_last_of('\\') + 1);
+  std::string line = "\"" + PathBesideProgram("reader.exe") + "\" \"" +
+                     PathBesideProgram(CONVERTER_DLL_NAME) + "\" \"" + sample + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+      << line;
+  CloseHandle(process.hThread);
+
+  // The caption names the document once the plug-in has converted it.
+  ChildWindow child = {process.dwProcessId, NULL};
+  std::string caption;
+  for (int wait = 0; wait < 400 && caption.find(name) == std::string::npos; ++wait) {
+    Sleep(50);
+    child.found = NULL;
+    EnumWindows(MatchChildWindow, reinterpret_cast<LPARAM>(&child));
+    if (child.found != NULL) caption = CaptionOf(child.found);
+  }
+  EXPECT_NE(caption.find(name), std::string::npos) << caption;
+  EXPECT_NE(caption.find(CONVERTER_DLL_NAME), std::string::npos) << caption;
+
+  if (child.found != NULL) PostMessageA(child.found, WM_CLOSE, 0, 0);
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 0xDEAD);
+  DWORD exit_code = 0xFFFFFFFF;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  CloseHandle(process.hProcess);
+  EXPECT_TRUE(ended) << "reader.exe did not end when its window was closed";
+  EXPECT_EQ(exit_code, 0u);
+}
+
+}  // namespace

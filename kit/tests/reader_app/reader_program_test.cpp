@@ -1,0 +1,88 @@
+// reader.exe itself, run as a child process as a person starts it, with a plug-in that hangs; its
+// opening of the converter's sample is one of the kit's checks of the DLL (kit/tests/checks/).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "profile.h"
+#include "kit/tests/workbench/workbench_runner.h"
+#include "kit/reader/stand_in_reader.h"
+
+namespace {
+
+std::string CaptionOf(HWND window) {
+  char caption[512] = "";
+  GetWindowTextA(window, caption, sizeof(caption));
+  return caption;
+}
+
+// The reader's report of why it ends: a top-level message box of the child's with the reader's
+// caption.
+struct ChildMessage {
+  DWORD process_id;
+  HWND box;
+  std::string text;
+};
+
+BOOL CALLBACK ReadStaticText(HWND control, LPARAM context) {
+  char class_name[16] = "";
+  char text[1024] = "";
+  GetClassNameA(control, class_name, sizeof class_name);
+  if (lstrcmpiA(class_name, "Static") == 0 && GetWindowTextA(control, text, sizeof text) > 0) {
+    reinterpret_cast<ChildMessage*>(context)->text = text;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK MatchChildMessage(HWND window, LPARAM context) {
+  ChildMessage* search = reinterpret_cast<ChildMessage*>(context);
+  DWORD process_id = 0;
+  char class_name[16] = "";
+  GetWindowThreadProcessId(window, &process_id);
+  GetClassNameA(window, class_name, sizeof class_name);
+  if (process_id != search->process_id || lstrcmpA(class_name, "#32770") != 0 ||
+      CaptionOf(window) != "Stand-in reader") {
+    return TRUE;
+  }
+  search->box = window;
+  EnumChildWindows(window, ReadStaticText, context);
+  return FALSE;
+}
+
+// A plug-in that hangs while the system's loader lock is held cannot be left: the reader ends with
+// the workbench's exit code of a hang, and a message box says why.
+TEST(ReaderProgram, EndsWithAMessageWhenThePluginHangsUnderTheLoaderLock) {
+  SetEnvironmentVariableA("READER_TIMEOUT", "2");
+  std::string line = "\"" + PathBesideProgram("reader.exe") + "\" \"" +
+                     BesideTests("broken_dllmain_hang.dll") + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  const BOOL started =
+      CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process);
+  SetEnvironmentVariableA("READER_TIMEOUT", NULL);
+  ASSERT_TRUE(started) << line;
+  CloseHandle(process.hThread);
+  ChildMessage message = {process.dwProcessId, NULL, ""};
+  for (int wait = 0; wait < 400 && message.text.empty(); ++wait) {
+    EnumWindows(MatchChildMessage, reinterpret_cast<LPARAM>(&message));
+    if (message.text.empty()) Sleep(50);
+  }
+  EXPECT_TRUE(Has(message.text,
+                  "The reader ends: no answer after 2 s in DllMain: the plug-in "
+                  "hangs while it holds the system's loader lock"))
+      << message.text;
+  // Closed or not (Wine's box waits on the hung thread once closed), the reader ends soon after.
+  if (message.box != NULL) PostMessageA(message.box, WM_COMMAND, IDOK, 0);
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 0xDEAD);
+  DWORD exit_code = 0xFFFFFFFF;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  CloseHandle(process.hProcess);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(exit_code, 4u);
+}
+
+}  // namespace
