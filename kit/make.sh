@@ -42,7 +42,8 @@ build_clang() {
 }
 
 build_native() {
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Debug \
+    -DKIT_OWN_TESTS="$kit_own_tests" >/dev/null
   cmake --build "$build/native" -j "$jobs"
 }
 

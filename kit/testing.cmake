@@ -2,6 +2,9 @@
 # with the project's compiler, and add_test_program, which the converter's tests and the kit's use
 # alike.
 enable_testing()
+# The kit's own tests, and the fuzzing of the contract's code, are the template's to run for
+# every change of the kit; a derived project runs them with ./make.sh test --all.
+option(KIT_OWN_TESTS "Build and run the kit's own tests" ON)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 if(WIN32)

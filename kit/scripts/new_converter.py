@@ -613,14 +613,20 @@ Building and testing: [docs/building-and-testing.md](docs/building-and-testing.m
 of the tests: [docs/deriving.md](docs/deriving.md); releases: [kit/docs/releasing.md](kit/docs/releasing.md);
 speed: [docs/speed.md](docs/speed.md).
 
-## Build and test
+## The two commands
 
 On a Debian machine (as root, or with sudo), each command installs what is missing first:
 
 ```sh
 ./make.sh demo   # build, and run the workbench on the bundled sample
-./make.sh test   # build the Windows and the native trees and run every test
+./make.sh test   # build, and run the converter's tests and the kit's checks of its DLL
 ```
+
+`./make.sh test --all` runs the kit's own tests as well, which the template runs for every change
+of the kit. The kit (`kit/`: the workbench, the reader window, the scripts and their tests) came
+as one unit from the template, as `kit/ORIGIN` records; `./make.sh kit-update TEMPLATE_DIR`
+brings a newer one from a template checkout, says what changed and touches nothing outside `kit/`
+(see [docs/deriving.md](docs/deriving.md)).
 
 The DLL lands in `build/mingw/bin/{dll}`, beside the workbench (`workbench.exe`, a stand-in reader
 on the command line: `workbench check {dll}` validates every callback) and the reader window.
