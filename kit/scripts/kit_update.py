@@ -142,7 +142,8 @@ def update(project, template, force):
           f"{len(report)} file(s) changed")
     for what, name in report:
         print(f"  {what:8} {KIT}/{name}")
-    print("nothing outside kit/ was touched; ./make.sh test runs the project's tests with it")
+    print("nothing outside kit/ was touched; kit/CHANGES.md says what each version asks of a "
+          "project, and ./make.sh test runs the project's tests with it")
 
 
 def main(argv):
