@@ -261,13 +261,17 @@ class Derivation(unittest.TestCase):
         self.assertNotIn("stale", report)
         for name in translating:
             shipped = self.translation(name).decode("latin-1")
-            # The template's translation, which the derivation marked for translating again, is
-            # still there for the translator to see.
+            # This tree's translation, which the derivation marked for translating again, is
+            # still there for the translator to see; where this tree's entry is itself marked for
+            # translating (this tree was derived too), its own earlier translation is.
             with open(os.path.join(ROOT, "languages", name), "rb") as f:
-                before = re.search(rb"\r\n1060=([^\r]*)\r\n", f.read())
-            if before and before.group(1).decode("latin-1") != menu:
-                self.assertIn(f"; Translated before: {before.group(1).decode('latin-1')}\r\n",
-                              shipped)
+                entry = re.search(rb"((?:; [^\r]*\r\n)*)1060=([^\r]*)\r\n", f.read())
+            before = entry and entry.group(2).decode("latin-1")
+            if entry and b"; TRANSLATE:" in entry.group(1):
+                earlier = re.search(rb"; Translated before: ([^\r]*)\r\n", entry.group(1))
+                before = earlier and earlier.group(1).decode("latin-1")
+            if before and before != menu:
+                self.assertIn(f"; Translated before: {before}\r\n", shipped)
             self.assertIn("; TRANSLATE: the English text of the new converter\r\n"
                           f"; English: {renamed}\r\n1060={renamed}\r\n", shipped)
 

@@ -65,6 +65,10 @@ class KitUpdate(unittest.TestCase):
             target = os.path.join(cls.template, relative)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copy2(os.path.join(ROOT, relative), target)
+        # A template has no ORIGIN: its kit came from nowhere else (this tree may be derived).
+        origin = os.path.join(cls.template, kit_update.KIT, kit_update.ORIGIN)
+        if os.path.exists(origin):
+            os.remove(origin)
         git(cls.template, "init", "-q")
         committed(cls.template, "the template")
 
