@@ -33,12 +33,6 @@ TEST(KitChecksTheDll, EveryShippedTranslationPassesLngCheck) {
   EXPECT_TRUE(Has(run.out, " checked: 0 errors, 0 warnings\n")) << run.out;
 }
 
-std::string CaptionOf(HWND window) {
-  char caption[512] = "";
-  GetWindowTextA(window, caption, sizeof(caption));
-  return caption;
-}
-
 struct ChildWindow {
   DWORD process_id;
   HWND found;

@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string CaptionOf(HWND window) {
-  char caption[512] = "";
-  GetWindowTextA(window, caption, sizeof(caption));
-  return caption;
-}
-
 // The reader's report of why it ends: a top-level message box of the child's with the reader's
 // caption.
 struct ChildMessage {

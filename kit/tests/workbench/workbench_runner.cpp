@@ -69,6 +69,12 @@ std::string ReadFileBytes(const std::string& path) {
   return ReadFromStart(file.get());
 }
 
+std::string CaptionOf(HWND window) {
+  char caption[512] = "";
+  GetWindowTextA(window, caption, sizeof(caption));
+  return caption;
+}
+
 std::vector<std::string> SampleNames(const std::string& mask) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;

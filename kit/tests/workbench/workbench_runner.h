@@ -40,6 +40,9 @@ class ScratchDirectory {
   std::vector<std::string> files_;
 };
 
+// A window's caption.
+std::string CaptionOf(HWND window);
+
 // The bytes of a file.
 std::string ReadFileBytes(const std::string& path);
 
