@@ -4,6 +4,8 @@
 #ifndef TESTS_SUPPORT_TEST_OPTION_TABLE_H
 #define TESTS_SUPPORT_TEST_OPTION_TABLE_H
 
+#include <string.h>
+
 #include <iterator>
 
 #include "options/option_codec.h"
@@ -31,5 +33,12 @@ inline constexpr OptionTable kTestOptions = TableOf(kTestOptionRows);
 static_assert(FieldsAreEachPlaceOnce(kTestOptions), "each test option has its own field");
 static_assert(RowsSuitTheirKinds(kTestOptions), "the test options suit their kinds");
 static_assert(LongestStoredForm(kTestOptions) <= kOptionValuesSize, "the test options fit");
+
+// The row named `name`; the tests name only rows that are there.
+inline const OptionSpec& TestOption(const char* name) {
+  const OptionSpec* row = kTestOptionRows;
+  while (row + 1 < std::end(kTestOptionRows) && strcmp(row->name, name) != 0) ++row;
+  return *row;
+}
 
 #endif

@@ -211,23 +211,15 @@ TEST(OptionTable, NamesAreTheFieldsOrderWithoutRepeats) {
 
 // ---- The integer kind, on the test table's integers ----
 
-const OptionSpec& TestOption(const std::string& name) {
-  for (const OptionSpec& option : kTestOptions) {
-    if (name == option.name) return option;
-  }
-  ADD_FAILURE() << "no test option " << name;
-  return kTestOptionRows[0];
-}
-
 // The field of `name` in the stored form `bytes`.
-std::string FieldOf(const char* bytes, const std::string& name) {
+std::string FieldOf(const char* bytes, const char* name) {
   const char* field = bytes;
   for (int32_t f = 1; f < TestOption(name).field; ++f) field += strlen(field) + 1;
   return field;
 }
 
 // The test options at their defaults but `name`, which holds `number`, stored.
-Buffer StoredWith(const std::string& name, int32_t number) {
+Buffer StoredWith(const char* name, int32_t number) {
   std::vector<OptionValue> s = Parse(kTestOptions, Buffer());
   s[TestOption(name).field - 1].number = number;
   Buffer b;
@@ -307,7 +299,7 @@ TEST(IntegerOption, StoringBringsTheNumberIntoItsRange) {
 // Each number of the two short ranges, and the long one's around each power of ten: stored in
 // decimal, at most as long as LongestField says, and read back as it was.
 TEST(IntegerOption, EveryNumberComesBackAsStored) {
-  std::vector<std::pair<std::string, int32_t>> numbers;
+  std::vector<std::pair<const char*, int32_t>> numbers;
   for (int32_t n = 20; n <= 200; ++n) numbers.push_back({"WIDTH", n});
   for (int32_t n = 0; n <= 9; ++n) numbers.push_back({"LEVEL", n});
   for (int32_t power = 10; power <= 100000000; power *= 10) {

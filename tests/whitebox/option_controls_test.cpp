@@ -14,14 +14,6 @@
 
 namespace {
 
-const OptionSpec& TestOption(const std::string& name) {
-  for (const OptionSpec& option : kTestOptions) {
-    if (name == option.name) return option;
-  }
-  ADD_FAILURE() << "no test option " << name;
-  return kTestOptionRows[0];
-}
-
 const char* const kIntegers[] = {"WIDTH", "LEVEL", "LIMIT"};
 
 // A window with an edit field for each integer, as the dialog template makes it, readied as the
