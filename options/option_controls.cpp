@@ -14,7 +14,7 @@ void PrepareControls(HWND dialog, const OptionSpec& option) {
       // ES_NUMBER may be set on a field that exists: it then refuses typed non-digits.
       HWND edit = GetDlgItem(dialog, option.controls[0]);
       SetWindowLongA(edit, GWL_STYLE, GetWindowLongA(edit, GWL_STYLE) | ES_NUMBER);
-      SendMessageA(edit, EM_LIMITTEXT, LongestField(option) - 1, 0);
+      SendDlgItemMessageA(dialog, option.controls[0], EM_LIMITTEXT, LongestField(option) - 1, 0);
       break;
     }
     case OptionKind::kRadioPair:
