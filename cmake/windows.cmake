@@ -19,6 +19,7 @@ set(PLUGIN_SOURCES
   lang/load_text.cpp
   lang/localize_dialog.cpp
   lang/modal_dialog.cpp
+  options/option_controls.cpp
   options/options.cpp
   options/options_dialog.cpp
   plugin/plugin.cpp

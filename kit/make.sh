@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # One command for each job, run as ./make.sh (which hands over to this file, so that the verbs
-# come with the kit); each but new, golden, kit-update and help first installs what is missing
-# and prepares the Wine prefix. The verbs, one a line (./make.sh help prints them):
+# come with the kit); each but new, kit-update and help first installs what is missing and
+# prepares the Wine prefix. The verbs, one a line (./make.sh help prints them):
 #   ./make.sh demo            build, then run the workbench on the bundled sample (info, texts, convert, check, lng-template, lng-check)
 #   ./make.sh test [--all]    build the Windows and the native trees and run the converter's tests and the kit's checks of its DLL (--all, and in the template: the kit's own tests too)
 #   ./make.sh build [--all]   build the Windows tree, the second compiler's DLL and the native tree only
 #   ./make.sh pictures        render the dialogs and the reader's window, English and Russian, to docs/pictures/
 #   ./make.sh bench [--ways]  time the conversion of the format's kinds of document (--ways: each way of the fast code too)
 #   ./make.sh new DIR --name NAME [--signature TEXT] [--mask PATTERN] [--title TEXT]  make DIR a new converter project from this one
-#   ./make.sh golden          pin the tests' golden values from the profile, after a rename by hand
+#   ./make.sh golden          pin the tests' golden values from the profile and from the tables as the build writes them, after a change by hand
 #   ./make.sh dist            build the release and write dist/NAME-VERSION.zip, once the workbench's check passes on it
 #   ./make.sh forge-steps     run the forge workflow's test job, step by step, in a fresh clone
 #   ./make.sh kit-update DIR  replace kit/ with the kit of the template checkout DIR and say what changed; nothing else is touched
@@ -66,7 +66,6 @@ run_ctest() {
 case "${1:-}" in
   help) sed -n '1,/^set -euo/s/^#   //p' "$root/kit/make.sh"; exit 0 ;;
   new) shift; exec python3 "$root/kit/scripts/new_converter.py" "$@" ;;
-  golden) exec python3 "$root/kit/scripts/new_converter.py" --pin-golden ;;
   kit-update) shift; exec python3 "$root/kit/scripts/kit_update.py" "$root" "$@" ;;
 esac
 
@@ -81,10 +80,16 @@ case "${1:-}" in
     fi ;;
 esac
 
-"$root/kit/scripts/setup.sh"
-
 # The DLL's name, from the profile.
 dll=$(sed -n 's/^set(CONVERTER_NAME "\(.*\)")$/\1/p' "$root/converter.cmake").dll
+
+# The golden values need the Windows tree and its prefix only, not the forge's linter.
+if [ "${1:-}" = golden ]; then
+  "$root/kit/scripts/setup.sh" --packages
+  run_wine --boot
+else
+  "$root/kit/scripts/setup.sh"
+fi
 
 case "${1:-}" in
   demo)
@@ -160,6 +165,17 @@ case "${1:-}" in
       exit 1
     fi
     python3 "$root/kit/scripts/dist.py" "$values" "$bin" "$root/dist" "$root"
+    ;;
+  golden)
+    # The tables' values as the plug-in's own code gives them: the Windows tree's golden_tables
+    # writes them (tests/CMakeLists.txt), the profile gives the rest.
+    run_wine --start
+    rc=0
+    build_windows golden_tables || rc=$?
+    run_wine --stop
+    [ $rc -eq 0 ] || exit $rc
+    exec python3 "$root/kit/scripts/new_converter.py" --pin-golden \
+      "$build/mingw/generated/tables.values"
     ;;
   forge-steps)
     exec python3 "$root/kit/scripts/forge_steps.py" "$root"

@@ -14,20 +14,21 @@ static const char* NextField(const char* field, const char* end) {
 
 static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// A list's field: a decimal number; the default when it has no digits or names no item.
-static int32_t ReadListIndex(const char* field, const OptionSpec& option) {
+// A list's or an integer's field: a decimal number; `fallback` when it has no digits or lies
+// outside [lowest, highest].
+static int32_t ReadNumber(const char* field, int32_t lowest, int32_t highest, int32_t fallback) {
   while (IsSpace(*field)) ++field;
   bool negative = *field == '-';
   if (*field == '+' || *field == '-') ++field;
-  if (*field < '0' || *field > '9') return option.default_value;
-  // Any value past the last item is out of range, so the number stops growing once it passes
-  // the item count: no overflow however many digits follow.
-  int32_t number = 0;
+  if (*field < '0' || *field > '9') return fallback;
+  // Any value past `highest` is out of range, so the number stops growing once it passes it: no
+  // overflow however many digits follow.
+  int64_t number = 0;
   for (; *field >= '0' && *field <= '9'; ++field) {
-    if (number < option.item_count) number = number * 10 + (*field - '0');
+    if (number <= highest) number = number * 10 + (*field - '0');
   }
-  if (number >= option.item_count || (negative && number != 0)) return option.default_value;
-  return number;
+  if (number < lowest || number > highest || (negative && number != 0)) return fallback;
+  return static_cast<int32_t>(number);
 }
 
 static void ParseField(const char* field, const OptionSpec& option, OptionValue* value) {
@@ -51,12 +52,15 @@ static void ParseField(const char* field, const OptionSpec& option, OptionValue*
       if (TextsEqual(field, "OFF")) value->number = 0;
       break;
     case OptionKind::kList:
-      value->number = ReadListIndex(field, option);
+      value->number = ReadNumber(field, 0, option.item_count - 1, option.default_value);
+      break;
+    case OptionKind::kInteger:
+      value->number = ReadNumber(field, option.min, option.max, option.default_value);
       break;
   }
 }
 
-void ParseOptionText(const char* values, OptionState* state) {
+void ParseOptionText(const OptionTable& table, const char* values, OptionValue* state) {
   // The reader may leave the buffer without a NUL for every field: read it as if one more NUL
   // followed its last byte, so no field runs past the buffer.
   char text[kOptionValuesSize + 1];
@@ -65,9 +69,9 @@ void ParseOptionText(const char* values, OptionState* state) {
   const char* end = text + kOptionValuesSize;
 
   const char* field = text;
-  for (int32_t place = 1; place <= kOptionCount; ++place) {
+  for (int32_t place = 1; place <= table.count; ++place) {
     if (place > 1) field = NextField(field, end);
-    ParseField(field, OptionOfField(place), &state->values[place - 1]);
+    ParseField(field, OptionOfField(table, place), &state[place - 1]);
   }
 }
 
@@ -78,23 +82,44 @@ static char* PutField(char* out, const char* text) {
   return out + size;
 }
 
+// Writes `number` (from 0) in decimal with its NUL to `out` and returns the position behind the
+// NUL.
+static char* PutNumber(char* out, int32_t number) {
+  uint32_t length = DecimalDigits(number);
+  for (uint32_t i = length; i > 0; --i, number /= 10) {
+    out[i - 1] = static_cast<char>('0' + number % 10);
+  }
+  out[length] = '\0';
+  return out + length + 1;
+}
+
 static char* StoreField(char* out, const OptionSpec& option, const OptionValue& value) {
-  const char digit[2] = {static_cast<char>('0' + value.number), '\0'};
   switch (option.kind) {
     case OptionKind::kText:
       return PutField(out, value.text);
     case OptionKind::kCheckBox:
       return PutField(out, value.number == 1 ? "ON" : "OFF");
     case OptionKind::kRadioPair:
-    case OptionKind::kList:
+    case OptionKind::kList: {
+      const char digit[2] = {static_cast<char>('0' + value.number), '\0'};
       return PutField(out, digit);
+    }
+    case OptionKind::kInteger:
+      // In range, so the field is no longer than LongestField gives.
+      return PutNumber(out, IntegerInRange(option, value.number));
   }
   return out;  // no other kind: the switch names every one, and the compiler says where one is new
 }
 
-void StoreOptionText(const OptionState& state, char* values) {
+void StoreOptionText(const OptionTable& table, const OptionValue* state, char* values) {
   char* out = values;
-  for (int32_t place = 1; place <= kOptionCount; ++place) {
-    out = StoreField(out, OptionOfField(place), state.values[place - 1]);
+  for (int32_t place = 1; place <= table.count; ++place) {
+    out = StoreField(out, OptionOfField(table, place), state[place - 1]);
   }
+}
+
+int32_t IntegerInRange(const OptionSpec& option, int64_t number) {
+  if (number < option.min) return option.min;
+  if (number > option.max) return option.max;
+  return static_cast<int32_t>(number);
 }

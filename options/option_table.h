@@ -17,6 +17,7 @@ enum class OptionKind {
   kRadioPair,  // two radio buttons; the field is "1" or "2"
   kCheckBox,   // a check box; the field is "ON" or "OFF"
   kList,       // a drop-down list of fixed items; the field is the decimal index of the item
+  kInteger,    // an edit field that takes digits only; the field is the number in decimal
 };
 
 // A label of an option: a control of the Options dialog and the text it takes when it opens.
@@ -32,13 +33,20 @@ struct OptionSpec {
   int32_t field;
   const char* name;  // the name the reader sees in OptionNames
   // The value of a field that is empty or out of range, as a zeroed buffer gives: the radio
-  // button (1 or 2), the check state (0 or 1), the list item's index. A text is empty then.
+  // button (1 or 2), the check state (0 or 1), the list item's index, the integer. A text is
+  // empty then.
   int32_t default_value;
   int32_t controls[2];       // the edit field, the check box or the list; or the two radio buttons
   OptionLabel labels[3];     // the texts set when the dialog opens; unused places hold {0, 0}
   const char* const* items;  // a list's items, the same under every interface language
   int32_t item_count;
+  // An integer's range, which holds its default; the other kinds leave it out.
+  int32_t min = 0;
+  int32_t max = 0;
 };
+
+// An integer's largest max: nine digits, which GetDlgItemInt reads whatever its edit field holds.
+const int32_t kLargestInteger = 999999999;
 
 // The size of a text option's value: at most 255 characters and a NUL.
 const uint32_t kOptionTextSize = 256;
@@ -66,19 +74,46 @@ inline constexpr OptionSpec kOptionTable[] = {
 
 const int32_t kOptionCount = static_cast<int32_t>(std::size(kOptionTable));
 
-// ---- What follows from the table ----
+// An option table as the codec and the checks below read it: its rows, counted by the compiler.
+// The plug-in's is kPluginOptions; the tests give others.
+struct OptionTable {
+  const OptionSpec* rows;
+  int32_t count;
+  constexpr const OptionSpec* begin() const { return rows; }
+  constexpr const OptionSpec* end() const { return rows + count; }
+};
 
-// The row of the option stored in `field` (from 1).
+template <size_t N>
+constexpr OptionTable TableOf(const OptionSpec (&rows)[N]) {
+  return OptionTable{rows, static_cast<int32_t>(N)};
+}
+
+inline constexpr OptionTable kPluginOptions = TableOf(kOptionTable);
+
+// ---- What follows from a table ----
+
+// The row of the option stored in `field` (from 1); without a table, the plug-in's.
+constexpr const OptionSpec& OptionOfField(const OptionTable& table, int32_t field) {
+  int32_t row = 0;
+  while (row + 1 < table.count && table.rows[row].field != field) ++row;
+  return table.rows[row];
+}
+
 constexpr const OptionSpec& OptionOfField(int32_t field) {
-  size_t row = 0;
-  while (row + 1 < std::size(kOptionTable) && kOptionTable[row].field != field) ++row;
-  return kOptionTable[row];
+  return OptionOfField(kPluginOptions, field);
 }
 
 constexpr size_t TextLength(const char* text) {
   size_t length = 0;
   while (text[length] != '\0') ++length;
   return length;
+}
+
+// How many decimal digits `number` (from 0) has.
+constexpr uint32_t DecimalDigits(int32_t number) {
+  uint32_t digits = 1;
+  for (; number >= 10; number /= 10) ++digits;
+  return digits;
 }
 
 // The longest field an option stores, with its NUL.
@@ -91,16 +126,20 @@ constexpr uint32_t LongestField(const OptionSpec& option) {
     case OptionKind::kRadioPair:
     case OptionKind::kList:
       return 2;  // one digit
+    case OptionKind::kInteger:
+      return DecimalDigits(option.max) + 1;  // the range begins at 0 or above: max is the longest
   }
   return 0;  // no other kind: the switch names every one, and the compiler says where one is new
 }
 
-// The longest stored form, every field at its longest.
-constexpr uint32_t LongestStoredForm() {
+// The longest stored form, every field at its longest; without a table, the plug-in's.
+constexpr uint32_t LongestStoredForm(const OptionTable& table) {
   uint32_t size = 0;
-  for (const OptionSpec& option : kOptionTable) size += LongestField(option);
+  for (const OptionSpec& option : table) size += LongestField(option);
   return size;
 }
+
+constexpr uint32_t LongestStoredForm() { return LongestStoredForm(kPluginOptions); }
 
 // OptionNames: each name with its NUL, then an empty name that ends the list.
 constexpr size_t OptionNamesSize() {
@@ -118,20 +157,21 @@ constexpr size_t OptionLabelCount() {
   return count;
 }
 
-// Whether every field from 1 to kOptionCount is the place of exactly one option.
-constexpr bool FieldsAreEachPlaceOnce() {
-  for (int32_t field = 1; field <= kOptionCount; ++field) {
+// Whether every field from 1 to the table's count is the place of exactly one option.
+constexpr bool FieldsAreEachPlaceOnce(const OptionTable& table) {
+  for (int32_t field = 1; field <= table.count; ++field) {
     int32_t holders = 0;
-    for (const OptionSpec& option : kOptionTable) holders += option.field == field ? 1 : 0;
+    for (const OptionSpec& option : table) holders += option.field == field ? 1 : 0;
     if (holders != 1) return false;
   }
   return true;
 }
 
 // Whether each row's default and controls suit its kind.
-constexpr bool RowsSuitTheirKinds() {
-  for (const OptionSpec& option : kOptionTable) {
+constexpr bool RowsSuitTheirKinds(const OptionTable& table) {
+  for (const OptionSpec& option : table) {
     if (option.controls[0] == 0 || option.name[0] == '\0') return false;
+    if (option.kind != OptionKind::kInteger && (option.min != 0 || option.max != 0)) return false;
     switch (option.kind) {
       case OptionKind::kRadioPair:
         if (option.controls[1] == 0) return false;
@@ -147,6 +187,11 @@ constexpr bool RowsSuitTheirKinds() {
         }
         if (option.default_value < 0 || option.default_value >= option.item_count) return false;
         break;
+      case OptionKind::kInteger:
+        // Its edit field takes digits only, so no number below 0 can be typed.
+        if (option.min < 0 || option.max > kLargestInteger) return false;
+        if (option.default_value < option.min || option.default_value > option.max) return false;
+        break;
       case OptionKind::kText:
         break;
     }
@@ -154,7 +199,9 @@ constexpr bool RowsSuitTheirKinds() {
   return true;
 }
 
-static_assert(FieldsAreEachPlaceOnce(), "each option has its own place in the stored form");
-static_assert(RowsSuitTheirKinds(), "an option's default and controls must suit its kind");
+static_assert(FieldsAreEachPlaceOnce(kPluginOptions),
+              "each option has its own place in the stored form");
+static_assert(RowsSuitTheirKinds(kPluginOptions),
+              "an option's default, range and controls must suit its kind");
 
 #endif

@@ -344,32 +344,9 @@ def write_profile(path, profile):
     open(path, "w", encoding="utf-8").write("".join(lines))
 
 
-def read_option_table(root):
-    """The options of options/option_table.h, in the order of their fields: (kind, name, default)."""
-    text = open(os.path.join(root, "options", "option_table.h"), encoding="utf-8").read()
-    rows = re.findall(r'\{OptionKind::k(\w+), (\d+), "([^"]*)", (-?\d+),', text)
-    return [(kind, name, int(default)) for kind, _, name, default in
-            sorted(rows, key=lambda row: int(row[1]))]
-
-
-def read_command_numbers(root):
-    """The numbers of ui/command_table.h's rows, in their order."""
-    text = open(os.path.join(root, "ui", "command_table.h"), encoding="utf-8").read()
-    constants = dict(re.findall(r"const int32_t (k\w+) = (\d+);", text))
-    table = re.search(r"kCommandTable\[\] = \{(.*?)\n\};", text, re.S).group(1)
-    return [int(constants.get(number, number)) for number in re.findall(r"\{(\w+),", table)]
-
-
-def stored_default(kind, default):
-    """The field a zeroed buffer's option is stored as, by the rule of its kind."""
-    if kind == "Text":
-        return ""
-    if kind == "CheckBox":
-        return "ON" if default == 1 else "OFF"
-    return str(default)
-
-
-def write_golden_values(path, profile, root):
+def write_golden_values(path, profile):
+    """The golden values that the profile gives. The tables' stay as they are: a derivation copies
+    the tables unchanged."""
     golden = {
         "kGoldenDllName": profile["CONVERTER_NAME"] + ".dll",
         "kGoldenDescriptorName": profile["CONVERTER_DESCRIPTOR_NAME"],
@@ -393,13 +370,34 @@ def write_golden_values(path, profile, root):
                       lambda m: m.group(1) + c_string(value) + ";", text)
     words = ", ".join(profile["CONVERTER_VERSION"].split("."))
     text = re.sub(r"(const uint16_t kGoldenVersion\[4\] = )\{[^}]*\};", rf"\g<1>{{{words}}};", text)
-    options = read_option_table(root)
+    open(path, "w", encoding="utf-8").write(text)
+
+
+def read_table_values(path):
+    """What the Windows tree's table_values program wrote of the option and command tables (one
+    KEY=VALUE a line, a key once for each option or command, in order): {key: [values]}."""
+    try:
+        with open(path, encoding="utf-8", newline="\n") as f:
+            lines = f.read().split("\n")
+    except OSError as e:
+        raise BadInput(f"the tables' values are not there ({e.strerror}: {path})") from e
+    values = {}
+    for line in lines[:-1]:
+        key, _, value = line.partition("=")
+        values.setdefault(key, []).append(value)
+    return values
+
+
+def write_golden_tables(path, tables):
+    """The golden values of the option and command tables, from read_table_values."""
     lists = {
-        "const char\\* const kGoldenOptionNames\\[\\]": ", ".join(c_string(n) for _, n, _ in options),
+        "const char\\* const kGoldenOptionNames\\[\\]":
+            ", ".join(c_string(n) for n in tables.get("OPTION_NAME", [])),
         "const char\\* const kGoldenDefaultFields\\[\\]":
-            ", ".join(c_string(stored_default(k, d)) for k, _, d in options),
-        "const int32_t kGoldenCommandIds\\[\\]": ", ".join(str(n) for n in read_command_numbers(root)),
+            ", ".join(c_string(d) for d in tables.get("OPTION_DEFAULT", [])),
+        "const int32_t kGoldenCommandIds\\[\\]": ", ".join(tables.get("COMMAND_ID", [])),
     }
+    text = open(path, encoding="utf-8").read()
     for key, value in lists.items():
         text = re.sub(rf"({key} = )\{{[^}}]*\}};", lambda m: m.group(1) + "{" + value + "};", text)
     open(path, "w", encoding="utf-8").write(text)
@@ -706,12 +704,15 @@ def git_init(directory, name):
     git(*identity, "commit", "-q", "-m", f"{name}: a new converter made from the template")
 
 
-def pin_golden_values():
-    """./make.sh golden: the golden values of the tests pinned from this tree's own profile, and
-    the translations of the profile's texts that changed marked for the translator."""
+def pin_golden_values(tables_path):
+    """./make.sh golden: the golden values of the tests pinned from this tree's own profile and
+    from what its build wrote of its tables (`tables_path`), and the translations of the profile's
+    texts that changed marked for the translator."""
     profile = read_profile(os.path.join(ROOT, "converter.cmake"))
+    tables = read_table_values(tables_path)
     golden = os.path.join(ROOT, "tests", "golden", "golden_values.h")
-    write_golden_values(golden, profile, ROOT)
+    write_golden_values(golden, profile)
+    write_golden_tables(golden, tables)
     write_language_files(ROOT, profile)
     print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
     print("marked the translations of the profile's changed texts in languages/ for the translator")
@@ -753,7 +754,7 @@ def make_project(directory, name, signature, mask, title):
             resign_samples(staging, old["CONVERTER_SIGNATURE"].encode(), signature.encode())
         golden = os.path.join(staging, "tests", "golden", "golden_values.h")
         if os.path.isfile(golden):
-            write_golden_values(golden, profile, staging)
+            write_golden_values(golden, profile)
         write_language_files(staging, profile)
         name_the_workflow(staging, profile)
         drop_template_pictures(staging)
@@ -791,10 +792,11 @@ def say(text):
 
 
 def main(argv):
-    command = "make.sh golden" if argv == ["--pin-golden"] else "make.sh new"
+    pinning = len(argv) == 2 and argv[0] == "--pin-golden"
+    command = "make.sh golden" if pinning else "make.sh new"
     try:
-        if argv == ["--pin-golden"]:
-            return pin_golden_values()
+        if pinning:
+            return pin_golden_values(argv[1])
         directory, options = parse_arguments(argv)
         name = options["--name"]
         check_name(name)

@@ -5,7 +5,7 @@
 
 #include "profile.h"
 #include "tests/blackbox/dialog_support.h"
-#include "tests/blackbox/option_table_support.h"
+#include "tests/support/option_table_support.h"
 #include "tests/blackbox/plugin_fixture.h"
 #include "kit/reader/dialog_driver.h"
 #include "ui/command_table.h"

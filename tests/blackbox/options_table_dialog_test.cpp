@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/blackbox/dialog_support.h"
-#include "tests/blackbox/option_table_support.h"
 #include "tests/blackbox/plugin_fixture.h"
+#include "tests/support/option_table_support.h"
 
 namespace {
 
@@ -55,6 +55,11 @@ void ExpectShown(const DialogSnapshot& s, const OptionSpec& option, const std::s
                 std::vector<std::string>(option.items, option.items + option.item_count));
       EXPECT_EQ(first->selection, number);
       break;
+    case OptionKind::kInteger:
+      EXPECT_EQ(first->text, std::to_string(number));
+      EXPECT_NE(first->style & ES_NUMBER, 0u);
+      EXPECT_EQ(first->text_limit, static_cast<int>(LongestField(option) - 1));
+      break;
   }
 }
 
@@ -75,6 +80,10 @@ void Choose(HWND dialog, const OptionSpec& option, const std::string& text, int3
       break;
     case OptionKind::kList:
       SendDlgItemMessageA(dialog, option.controls[0], CB_SETCURSEL, static_cast<WPARAM>(number), 0);
+      break;
+    case OptionKind::kInteger:
+      SetDlgItemTextA(dialog, option.controls[0], "");
+      TypeText(dialog, option.controls[0], std::to_string(number));
       break;
   }
 }

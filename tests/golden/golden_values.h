@@ -1,8 +1,8 @@
 // The exact bytes that this converter shows the reader, pinned: its name, mask, signature, texts
 // and version, its option names, the stored form of its defaults and its command numbers. In the
-// template they are those that mtffconv.dll has always had; `./make.sh new` and `./make.sh golden`
-// rewrite the definitions, one a line, from a converter's profile, option table and command
-// table. Only
+// template they are those that mtffconv.dll has always had. The definitions are rewritten one a
+// line: `./make.sh new` those of a converter's profile, `./make.sh golden` those too and the
+// tables', from what the build writes of them (tests/golden/table_values.cpp). Only
 // tests/blackbox/golden_test.cpp compares with them; every other test follows the profile.
 #ifndef TESTS_GOLDEN_GOLDEN_VALUES_H
 #define TESTS_GOLDEN_GOLDEN_VALUES_H

@@ -1,16 +1,20 @@
 // Reading and writing the stored form of the options, on bytes alone: the rules of each kind of
-// option for any option table, and the template's own four options byte for byte.
+// option for any option table (the plug-in's and the tests' own, which has integers), the integer
+// kind's range, and the template's own four options byte for byte.
 #include "options/option_codec.h"
 
 #include <gtest/gtest.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "options/options_dialog_texts.h"
 #include "tests/support/template_options.h"
+#include "tests/support/test_option_table.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ std::string Fields(std::initializer_list<std::string> fields) {
   return bytes;
 }
 
+// The plug-in's options, read from `buffer`.
 OptionState Parse(const Buffer& buffer) {
   OptionState state;
   memset(&state, 0x55, sizeof state);
@@ -36,131 +41,284 @@ OptionState Parse(const Buffer& buffer) {
   return state;
 }
 
-// ---- Any option table ----
+// ---- Any option table: the plug-in's, and one with integers ----
+
+const OptionTable kTables[] = {kPluginOptions, kTestOptions};
+
+std::vector<OptionValue> Parse(const OptionTable& table, const Buffer& buffer) {
+  std::vector<OptionValue> values(static_cast<size_t>(table.count));
+  memset(values.data(), 0x55, values.size() * sizeof(OptionValue));
+  ParseOptionText(table, buffer.bytes, values.data());
+  return values;
+}
 
 // The stored form with every field empty but `field` (from 1), which holds `text`.
-std::string OneField(int32_t field, const std::string& text) {
+std::string OneField(const OptionTable& table, int32_t field, const std::string& text) {
   std::string bytes;
-  for (int32_t f = 1; f <= kOptionCount; ++f) bytes += (f == field ? text : "") + '\0';
+  for (int32_t f = 1; f <= table.count; ++f) bytes += (f == field ? text : "") + '\0';
   return bytes;
 }
 
 TEST(OptionTable, ZeroedBufferGivesEachOptionsDefault) {
-  OptionState s = Parse(Buffer());
-  for (int32_t field = 1; field <= kOptionCount; ++field) {
-    const OptionSpec& option = OptionOfField(field);
-    SCOPED_TRACE(option.name);
-    if (option.kind == OptionKind::kText) {
-      EXPECT_STREQ(s.values[field - 1].text, "");
-    } else {
-      EXPECT_EQ(s.values[field - 1].number, option.default_value);
+  for (const OptionTable& table : kTables) {
+    std::vector<OptionValue> s = Parse(table, Buffer());
+    for (int32_t field = 1; field <= table.count; ++field) {
+      const OptionSpec& option = OptionOfField(table, field);
+      SCOPED_TRACE(option.name);
+      if (option.kind == OptionKind::kText) {
+        EXPECT_STREQ(s[field - 1].text, "");
+      } else {
+        EXPECT_EQ(s[field - 1].number, option.default_value);
+      }
     }
   }
 }
 
 TEST(OptionTable, EachFieldIsReadByTheRuleOfItsKind) {
-  for (int32_t field = 1; field <= kOptionCount; ++field) {
-    const OptionSpec& option = OptionOfField(field);
-    SCOPED_TRACE(option.name);
-    struct Case {
-      std::string text;
-      int32_t number;
-    };
-    std::vector<Case> cases;
-    switch (option.kind) {
-      case OptionKind::kText:
-        continue;
-      case OptionKind::kRadioPair:
-        cases = {{"1", 1},
-                 {"2", 2},
-                 {"01", option.default_value},
-                 {" 1", option.default_value},
-                 {"3", option.default_value}};
-        break;
-      case OptionKind::kCheckBox:
-        cases = {{"ON", 1},
-                 {"OFF", 0},
-                 {"on", option.default_value},
-                 {"ON ", option.default_value},
-                 {"1", option.default_value}};
-        break;
-      case OptionKind::kList:
-        for (int32_t i = 0; i < option.item_count; ++i) {
-          cases.push_back({std::to_string(i), i});
-          cases.push_back({" +" + std::to_string(i) + "x", i});
-        }
-        cases.push_back({std::to_string(option.item_count), option.default_value});
-        cases.push_back({"-1", option.default_value});
-        cases.push_back({"x", option.default_value});
-        cases.push_back({"99999999999999999999999999", option.default_value});
-        break;
-    }
-    for (const Case& c : cases) {
-      OptionState s = Parse(Buffer(OneField(field, c.text)));
-      EXPECT_EQ(s.values[field - 1].number, c.number) << testing::PrintToString(c.text);
+  for (const OptionTable& table : kTables) {
+    for (int32_t field = 1; field <= table.count; ++field) {
+      const OptionSpec& option = OptionOfField(table, field);
+      SCOPED_TRACE(option.name);
+      struct Case {
+        std::string text;
+        int32_t number;
+      };
+      std::vector<Case> cases;
+      switch (option.kind) {
+        case OptionKind::kText:
+          continue;
+        case OptionKind::kRadioPair:
+          cases = {{"1", 1},
+                   {"2", 2},
+                   {"01", option.default_value},
+                   {" 1", option.default_value},
+                   {"3", option.default_value}};
+          break;
+        case OptionKind::kCheckBox:
+          cases = {{"ON", 1},
+                   {"OFF", 0},
+                   {"on", option.default_value},
+                   {"ON ", option.default_value},
+                   {"1", option.default_value}};
+          break;
+        case OptionKind::kList:
+          for (int32_t i = 0; i < option.item_count; ++i) {
+            cases.push_back({std::to_string(i), i});
+            cases.push_back({" +" + std::to_string(i) + "x", i});
+          }
+          cases.push_back({std::to_string(option.item_count), option.default_value});
+          cases.push_back({"-1", option.default_value});
+          cases.push_back({"x", option.default_value});
+          cases.push_back({"99999999999999999999999999", option.default_value});
+          break;
+        case OptionKind::kInteger:
+          cases = {{std::to_string(option.min), option.min},
+                   {std::to_string(option.max), option.max},
+                   {" +" + std::to_string(option.max) + "x", option.max},
+                   {std::to_string(option.max + int64_t{1}), option.default_value},
+                   {"-1", option.default_value},
+                   {"x", option.default_value},
+                   {"99999999999999999999999999", option.default_value}};
+          if (option.min > 0)
+            cases.push_back({std::to_string(option.min - 1), option.default_value});
+          break;
+      }
+      for (const Case& c : cases) {
+        std::vector<OptionValue> s = Parse(table, Buffer(OneField(table, field, c.text)));
+        EXPECT_EQ(s[field - 1].number, c.number) << testing::PrintToString(c.text);
+      }
     }
   }
 }
 
-// Every state the options can take, the text at its longest, one after the other.
-std::vector<OptionState> EveryState() {
-  OptionState first = {};
-  for (int32_t field = 1; field <= kOptionCount; ++field) {
-    const OptionSpec& option = OptionOfField(field);
-    if (option.kind == OptionKind::kText) {
-      memset(first.values[field - 1].text, 'z', kOptionTextSize - 1);
-    } else if (option.kind == OptionKind::kRadioPair) {
-      first.values[field - 1].number = 1;
+// The numbers an option takes in the states below: all of a radio pair's, a check box's and a
+// list's, an integer's ends and default.
+std::vector<int32_t> Numbers(const OptionSpec& option) {
+  switch (option.kind) {
+    case OptionKind::kText:
+      return {0};
+    case OptionKind::kRadioPair:
+      return {1, 2};
+    case OptionKind::kCheckBox:
+      return {0, 1};
+    case OptionKind::kList: {
+      std::vector<int32_t> items;
+      for (int32_t i = 0; i < option.item_count; ++i) items.push_back(i);
+      return items;
+    }
+    case OptionKind::kInteger:
+      return {option.min, option.default_value, option.max};
+  }
+  return {};  // no other kind: the switch names every one
+}
+
+// Every combination of those numbers, each text at its longest.
+std::vector<std::vector<OptionValue>> EveryState(const OptionTable& table) {
+  std::vector<OptionValue> first(static_cast<size_t>(table.count));
+  for (int32_t field = 1; field <= table.count; ++field) {
+    if (OptionOfField(table, field).kind == OptionKind::kText) {
+      memset(first[field - 1].text, 'z', kOptionTextSize - 1);
     }
   }
-  std::vector<OptionState> states = {first};
-  for (int32_t field = 1; field <= kOptionCount; ++field) {
-    const OptionSpec& option = OptionOfField(field);
-    int32_t last = 0;
-    if (option.kind == OptionKind::kRadioPair) last = 2;
-    if (option.kind == OptionKind::kCheckBox) last = 1;
-    if (option.kind == OptionKind::kList) last = option.item_count - 1;
-    std::vector<OptionState> more;
-    for (const OptionState& s : states) {
-      for (int32_t n = s.values[field - 1].number + 1; n <= last; ++n) {
-        OptionState next = s;
-        next.values[field - 1].number = n;
-        more.push_back(next);
+  std::vector<std::vector<OptionValue>> states = {first};
+  for (int32_t field = 1; field <= table.count; ++field) {
+    std::vector<std::vector<OptionValue>> more;
+    for (const std::vector<OptionValue>& s : states) {
+      for (int32_t number : Numbers(OptionOfField(table, field))) {
+        more.push_back(s);
+        more.back()[field - 1].number = number;
       }
     }
-    states.insert(states.end(), more.begin(), more.end());
+    states = more;
   }
   return states;
 }
 
 TEST(OptionTable, ParseAfterStoreGivesEveryStateBackWithinTheLongestForm) {
-  std::vector<OptionState> states = EveryState();
-  ASSERT_GT(states.size(), 1u);
-  for (const OptionState& s : states) {
-    Buffer b;
-    memset(b.bytes, 0x7F, sizeof b.bytes);
-    StoreOptionText(s, b.bytes);
-    // The fields and their NULs, then the bytes that were there before.
-    size_t end = 0;
-    for (int32_t field = 1; field <= kOptionCount; ++field) end += strlen(b.bytes + end) + 1;
-    ASSERT_LE(end, LongestStoredForm());
-    for (size_t i = end; i < kOptionValuesSize; ++i) ASSERT_EQ(b.bytes[i], 0x7F) << "byte " << i;
-    OptionState back = Parse(b);
-    for (int32_t field = 1; field <= kOptionCount; ++field) {
-      EXPECT_STREQ(back.values[field - 1].text, s.values[field - 1].text);
-      EXPECT_EQ(back.values[field - 1].number, s.values[field - 1].number);
+  for (const OptionTable& table : kTables) {
+    std::vector<std::vector<OptionValue>> states = EveryState(table);
+    ASSERT_GT(states.size(), 1u);
+    for (const std::vector<OptionValue>& s : states) {
+      Buffer b;
+      memset(b.bytes, 0x7F, sizeof b.bytes);
+      StoreOptionText(table, s.data(), b.bytes);
+      // The fields and their NULs, then the bytes that were there before.
+      size_t end = 0;
+      for (int32_t field = 1; field <= table.count; ++field) end += strlen(b.bytes + end) + 1;
+      ASSERT_LE(end, LongestStoredForm(table));
+      for (size_t i = end; i < kOptionValuesSize; ++i) ASSERT_EQ(b.bytes[i], 0x7F) << "byte " << i;
+      std::vector<OptionValue> back = Parse(table, b);
+      for (int32_t field = 1; field <= table.count; ++field) {
+        SCOPED_TRACE(OptionOfField(table, field).name);
+        EXPECT_STREQ(back[field - 1].text, s[field - 1].text);
+        EXPECT_EQ(back[field - 1].number, s[field - 1].number);
+      }
     }
   }
 }
 
 TEST(OptionTable, NamesAreTheFieldsOrderWithoutRepeats) {
-  std::vector<std::string> names;
-  for (int32_t field = 1; field <= kOptionCount; ++field) {
-    const std::string name = OptionOfField(field).name;
-    EXPECT_EQ(OptionOfField(field).field, field) << name;
-    for (const std::string& earlier : names) EXPECT_NE(name, earlier);
-    names.push_back(name);
+  for (const OptionTable& table : kTables) {
+    std::vector<std::string> names;
+    for (int32_t field = 1; field <= table.count; ++field) {
+      const std::string name = OptionOfField(table, field).name;
+      EXPECT_EQ(OptionOfField(table, field).field, field) << name;
+      for (const std::string& earlier : names) EXPECT_NE(name, earlier);
+      names.push_back(name);
+    }
   }
+}
+
+// ---- The integer kind, on the test table's integers ----
+
+// The field of `name` in the stored form `bytes`.
+std::string FieldOf(const char* bytes, const char* name) {
+  const char* field = bytes;
+  for (int32_t f = 1; f < TestOption(name).field; ++f) field += strlen(field) + 1;
+  return field;
+}
+
+// The test options at their defaults but `name`, which holds `number`, stored.
+Buffer StoredWith(const char* name, int32_t number) {
+  std::vector<OptionValue> s = Parse(kTestOptions, Buffer());
+  s[TestOption(name).field - 1].number = number;
+  Buffer b;
+  StoreOptionText(kTestOptions, s.data(), b.bytes);
+  return b;
+}
+
+TEST(IntegerOption, FieldIsReadWithinItsRangeElseAsTheDefault) {
+  struct Case {
+    const char* option;
+    std::string field;
+    int32_t number;
+  } cases[] = {
+      {"WIDTH", "20", 20},
+      {"WIDTH", "200", 200},
+      {"WIDTH", "0150", 150},
+      {"WIDTH", " \t+150", 150},
+      {"WIDTH", "150 columns", 150},
+      {"WIDTH", "", 72},
+      {"WIDTH", "wide", 72},
+      {"WIDTH", "19", 72},
+      {"WIDTH", "201", 72},
+      {"WIDTH", "0", 72},
+      {"WIDTH", "-150", 72},
+      {"WIDTH", "1 50", 72},
+      {"WIDTH", "99999999999999999999", 72},
+      {"LEVEL", "9", 9},
+      {"LEVEL", "-0", 0},
+      {"LEVEL", "+5", 5},
+      {"LEVEL", "10", 0},
+      {"LIMIT", "1", 1},
+      {"LIMIT", "999999999", 999999999},
+      {"LIMIT", "000000000999999999", 999999999},
+      {"LIMIT", "0", 1000},
+      {"LIMIT", "1000000000", 1000},
+      // Past 32 bits, where a number that wrapped would land in the range.
+      {"LIMIT", "4294967297", 1000},
+      {"LIMIT", "18446744073709551617", 1000},
+  };
+  for (const Case& c : cases) {
+    const OptionSpec& option = TestOption(c.option);
+    std::vector<OptionValue> s =
+        Parse(kTestOptions, Buffer(OneField(kTestOptions, option.field, c.field)));
+    EXPECT_EQ(s[option.field - 1].number, c.number)
+        << c.option << " " << testing::PrintToString(c.field);
+  }
+}
+
+TEST(IntegerOption, StoringBringsTheNumberIntoItsRange) {
+  struct Case {
+    const char* option;
+    int32_t number;
+    const char* field;
+  } cases[] = {
+      {"WIDTH", 72, "72"},
+      {"WIDTH", 20, "20"},
+      {"WIDTH", 200, "200"},
+      {"WIDTH", 19, "20"},
+      {"WIDTH", 201, "200"},
+      {"WIDTH", -72, "20"},
+      {"WIDTH", INT32_MIN, "20"},
+      {"WIDTH", INT32_MAX, "200"},
+      {"LEVEL", 0, "0"},
+      {"LEVEL", -1, "0"},
+      {"LEVEL", 10, "9"},
+      {"LIMIT", 0, "1"},
+      {"LIMIT", 10, "10"},
+      {"LIMIT", 999999999, "999999999"},
+      {"LIMIT", INT32_MAX, "999999999"},
+  };
+  for (const Case& c : cases) {
+    Buffer b = StoredWith(c.option, c.number);
+    EXPECT_EQ(FieldOf(b.bytes, c.option), c.field) << c.option << " " << c.number;
+  }
+}
+
+// Each number of the two short ranges, and the long one's around each power of ten: stored in
+// decimal, at most as long as LongestField says, and read back as it was.
+TEST(IntegerOption, EveryNumberComesBackAsStored) {
+  std::vector<std::pair<const char*, int32_t>> numbers;
+  for (int32_t n = 20; n <= 200; ++n) numbers.push_back({"WIDTH", n});
+  for (int32_t n = 0; n <= 9; ++n) numbers.push_back({"LEVEL", n});
+  for (int32_t power = 10; power <= 100000000; power *= 10) {
+    for (int32_t n : {power - 1, power, power + 1}) numbers.push_back({"LIMIT", n});
+  }
+  numbers.push_back({"LIMIT", 1});
+  numbers.push_back({"LIMIT", kLargestInteger});
+  for (const auto& [name, number] : numbers) {
+    const OptionSpec& option = TestOption(name);
+    Buffer b = StoredWith(name, number);
+    const std::string field = FieldOf(b.bytes, name);
+    EXPECT_EQ(field, std::to_string(number));
+    EXPECT_LE(field.size() + 1, LongestField(option)) << name;
+    EXPECT_EQ(Parse(kTestOptions, b)[option.field - 1].number, number) << name;
+  }
+  // The longest field is the range's end.
+  EXPECT_EQ(LongestField(TestOption("WIDTH")), 4u);
+  EXPECT_EQ(LongestField(TestOption("LEVEL")), 2u);
+  EXPECT_EQ(LongestField(TestOption("LIMIT")), 10u);
 }
 
 // ---- The template's four options, byte for byte ----

@@ -7,9 +7,10 @@
 
 #include "convert/converter.h"
 #include "convert/format_examples.h"
+#include "kit/reader/import_patch.h"
 #include "options/options.h"
 #include "plugin/plugin.h"
-#include "kit/reader/import_patch.h"
+#include "tests/support/option_table_support.h"
 
 namespace {
 
@@ -95,27 +96,14 @@ TEST_F(ConverterState, TextPositionsFollowTheRecodedLength) {
   EXPECT_EQ(text_positions.text_middle, 5u);
 }
 
-// A state with every option away from its default: the text "x", the other radio button, the
-// other check state, the list's last item.
+// A state with every option away from its default: the text "x", the other number of the others.
 OptionState StateAwayFromTheDefaults() {
   OptionState s = {};
   for (int32_t field = 1; field <= kOptionCount; ++field) {
     const OptionSpec& option = OptionOfField(field);
     OptionValue& value = s.values[field - 1];
-    switch (option.kind) {
-      case OptionKind::kText:
-        value.text[0] = 'x';
-        break;
-      case OptionKind::kRadioPair:
-        value.number = 3 - option.default_value;
-        break;
-      case OptionKind::kCheckBox:
-        value.number = 1 - option.default_value;
-        break;
-      case OptionKind::kList:
-        value.number = option.item_count - 1 == option.default_value ? 0 : option.item_count - 1;
-        break;
-    }
+    if (option.kind == OptionKind::kText) value.text[0] = 'x';
+    value.number = OtherNumber(option);
   }
   return s;
 }

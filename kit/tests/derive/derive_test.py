@@ -4,7 +4,8 @@ tree's workbench: the new name and mask in the descriptor, its samples claimed (
 format's documents begin with the profile's signature, a new one given and this tree's refused),
 `check` passing on the derived samples, nothing of this tree's names left in the DLL's bytes, and
 translations that know their source: current after the derivation, stale after a rename by hand in
-the profile, and marked for the translator by ./make.sh golden. The new project speaks of itself:
+the profile, and marked for the translator by ./make.sh golden, which pins the golden values of the
+tables again from what the project's build writes of them. The new project speaks of itself:
 its README, its pictures and its release zip carry its own names. Then a format of the shape real
 e-book formats have (record_format/ beside this file: a header with its type and creator in the
 middle, a record list, records compressed each on its own with zlib, the plain rule only) takes
@@ -127,6 +128,12 @@ def scratch_folder(test_class, prefix):
 
     test_class.addClassCleanup(clean_up)
     return scratch
+
+
+def golden_tables(path):
+    """The golden values of the option and command tables in `path`, as their lines stand."""
+    with open(path, encoding="utf-8") as f:
+        return re.findall(r"^const .*kGolden(?:OptionNames|DefaultFields|CommandIds).*$", f.read(), re.M)
 
 
 def samples(dll):
@@ -254,8 +261,25 @@ class Derivation(unittest.TestCase):
         self.assertEqual(report.count(stale), len(translating), report)
         self.assertEqual(report.count("stale"), len(translating), report)
 
-        golden = run([os.path.join(self.project, "make.sh"), "golden"])
+        # The derivation copied the tables' golden values as they were. Made stale here, as a
+        # change of the tables by hand leaves them, they are pinned again from what the project's
+        # build writes of its tables, which are this tree's.
+        tables = self.golden_tables()
+        self.assertEqual(tables, golden_tables(os.path.join(ROOT, "tests", "golden", "golden_values.h")))
+        path = os.path.join(self.project, "tests", "golden", "golden_values.h")
+        with open(path, encoding="utf-8") as f:
+            text = re.sub(r"(kGolden(?:OptionNames|DefaultFields)\[\] = )\{[^}]*\}", r'\1{"stale"}',
+                          f.read())
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(re.sub(r"(kGoldenCommandIds\[\] = )\{[^}]*\}", r"\g<1>{99}", text))
+        self.assertNotEqual(self.golden_tables(), tables)
+        # The project's own build: the one that this tree's test command names is this tree's.
+        golden = run([os.path.join(self.project, "make.sh"), "golden"],
+                     env=dict(os.environ, BUILD_DIR=os.path.join(self.project, "build")))
         self.assertEqual(golden.returncode, 0, golden.stdout + golden.stderr)
+        self.assertEqual(self.golden_tables(), tables)
+        self.assertIn(f"const char kGoldenMenu[] = {new_converter.c_string(renamed)};",
+                      self.read("tests", "golden", "golden_values.h"))
         self.rebuild()
         report = self.lng_check()
         self.assertNotIn("stale", report)
@@ -279,6 +303,9 @@ class Derivation(unittest.TestCase):
     def read(self, *path):
         with open(os.path.join(self.project, *path), encoding="utf-8") as f:
             return f.read()
+
+    def golden_tables(self):
+        return golden_tables(os.path.join(self.project, "tests", "golden", "golden_values.h"))
 
     def test_readme_speaks_of_the_new_converter_and_points_to_the_pages(self):
         readme = self.read("README.md")

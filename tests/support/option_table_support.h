@@ -1,7 +1,7 @@
 // What the option table gives the tests: the names list the reader must see, and stored forms
 // made field by field.
-#ifndef TESTS_BLACKBOX_OPTION_TABLE_SUPPORT_H
-#define TESTS_BLACKBOX_OPTION_TABLE_SUPPORT_H
+#ifndef TESTS_SUPPORT_OPTION_TABLE_SUPPORT_H
+#define TESTS_SUPPORT_OPTION_TABLE_SUPPORT_H
 
 #include <stdint.h>
 
@@ -20,7 +20,7 @@ inline std::string TableOptionNames() {
 }
 
 // The field that an option stores for a value, by the rule of its kind: the text itself, the
-// radio button's or the item's digit, "ON" or "OFF".
+// radio button's or the item's digit, "ON" or "OFF", the integer in decimal.
 inline std::string StoredField(const OptionSpec& option, const std::string& text, int32_t number) {
   switch (option.kind) {
     case OptionKind::kText:
@@ -29,13 +29,14 @@ inline std::string StoredField(const OptionSpec& option, const std::string& text
       return number == 1 ? "ON" : "OFF";
     case OptionKind::kRadioPair:
     case OptionKind::kList:
+    case OptionKind::kInteger:
       return std::to_string(number);
   }
   return "";  // no other kind: the switch names every one
 }
 
 // A value of an option other than its default: a text, the other radio button, the other check
-// state, another item.
+// state, another item, the other end of the range.
 inline int32_t OtherNumber(const OptionSpec& option) {
   switch (option.kind) {
     case OptionKind::kRadioPair:
@@ -44,6 +45,8 @@ inline int32_t OtherNumber(const OptionSpec& option) {
       return 1 - option.default_value;
     case OptionKind::kList:
       return option.default_value == option.item_count - 1 ? 0 : option.item_count - 1;
+    case OptionKind::kInteger:
+      return option.default_value == option.max ? option.min : option.max;
     case OptionKind::kText:
       return 0;  // a text's other value is another text; its number is not read
   }
