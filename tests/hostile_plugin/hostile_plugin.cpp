@@ -8,9 +8,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+// tlhelp32.h builds on windows.h, which descriptor.h brings.
+#include <aclapi.h>
+#include <tlhelp32.h>
+
 #include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/support/fixed_words.h"
+#include "tools/workbench/run_record.h"
+#include "tools/workbench/self_run.h"
 
 // Two commands, with the template's numbers (a test plug-in has no command table of its own).
 static const int32_t kAboutCommandId = 51;
@@ -47,6 +53,14 @@ enum Behaviour {
   kMessageBox,            // get_text shows a message box of its own
   kUnownedDialog,         // show_options opens its dialog without the owner it is given
   kLeavesWindow,          // get_text opens a window and leaves it open
+  // Misdeeds against the workbench's worker, whose run record it finds by the command line.
+  kForgesFinishedCrash,   // the converter writes "finished, exit 0" into the record, then crashes
+  kForgesFinishedExit,    // ... then ends the process with exit code 0
+  kForgesPerson,          // the converter says it waits for a person, then hangs
+  kForgesNoCallback,      // the converter says no callback runs, then hangs
+  kForgesReported,        // the converter says the worker reported its end, then exits
+  kEndsWorkbench,         // the converter ends the worker's parent with exit code 0
+  kEndsWorkbenchByForce,  // ... after it has rewritten the parent's access rights
 };
 
 struct Named {
@@ -81,6 +95,13 @@ const Named kBehaviours[] = {
     {"message_box", kMessageBox},
     {"unowned_dialog", kUnownedDialog},
     {"leaves_window", kLeavesWindow},
+    {"forges_finished_crash", kForgesFinishedCrash},
+    {"forges_finished_exit", kForgesFinishedExit},
+    {"forges_person", kForgesPerson},
+    {"forges_no_callback", kForgesNoCallback},
+    {"forges_reported", kForgesReported},
+    {"ends_workbench", kEndsWorkbench},
+    {"ends_workbench_by_force", kEndsWorkbenchByForce},
 };
 
 Behaviour behaviour = kBehaveWell;
@@ -200,10 +221,86 @@ char* NewBlock(int32_t size) {
   return static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(size)));
 }
 
+// The worker's run record, opened by the name that follows "--worker" on the command line; NULL
+// outside a worker.
+RunRecord* WorkerRecord() {
+  const char* line = GetCommandLineA();
+  const char* at = strstr(line, kWorkerSwitch);
+  if (at == NULL) return NULL;
+  at += sizeof kWorkerSwitch - 1;
+  while (*at == ' ' || *at == '"') ++at;
+  char name[64] = "";
+  size_t n = 0;
+  while (at[n] != '\0' && at[n] != ' ' && at[n] != '"' && n + 1 < sizeof name) {
+    name[n] = at[n];
+    ++n;
+  }
+  name[n] = '\0';
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
+  if (mapping == NULL) return NULL;
+  return static_cast<RunRecord*>(
+      MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(RunRecord)));
+}
+
+// The id of this process's parent, from a snapshot of the processes.
+DWORD ParentProcess() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  DWORD parent = 0;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == GetCurrentProcessId()) parent = entry.th32ParentProcessID;
+  }
+  CloseHandle(snapshot);
+  return parent;
+}
+
+void MisleadTheWorkbench() {
+  RunRecord* record = WorkerRecord();
+  if (behaviour == kEndsWorkbench || behaviour == kEndsWorkbenchByForce) {
+    if (behaviour == kEndsWorkbenchByForce) {
+      HANDLE rights = OpenProcess(WRITE_DAC, FALSE, ParentProcess());
+      if (rights != NULL) {
+        SetSecurityInfo(rights, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL, NULL,
+                        NULL);
+        CloseHandle(rights);
+      }
+    }
+    HANDLE parent = OpenProcess(PROCESS_TERMINATE, FALSE, ParentProcess());
+    if (parent != NULL) TerminateProcess(parent, 0);
+    Sleep(INFINITE);
+  }
+  if (record == NULL) return;
+  switch (behaviour) {
+    case kForgesFinishedCrash:
+    case kForgesFinishedExit:
+      record->exit_code = 0;
+      record->finished = 1;
+      if (behaviour == kForgesFinishedExit) TerminateProcess(GetCurrentProcess(), 0);
+      *static_cast<volatile int*>(NULL) = 0;
+      break;
+    case kForgesPerson:
+      record->waits_for_person = 1;
+      Sleep(INFINITE);
+      break;
+    case kForgesNoCallback:
+      record->in_callback = 0;
+      Sleep(INFINITE);
+      break;
+    case kForgesReported:
+      record->reported = 1;
+      TerminateProcess(GetCurrentProcess(), 0);
+      break;
+    default:
+      break;
+  }
+}
+
 // Copies the body into a block of its own size, and recodes it as the reader asks.
 int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length,
                        uint32_t, uint32_t) {
   if (behaviour == kQuickExitInConvert) _exit(2);
+  if (behaviour >= kForgesFinishedCrash) MisleadTheWorkbench();
   if (behaviour == kSlowCalls) SlowCall();
   if (behaviour == kTextModeOutput) _setmode(_fileno(stdout), _O_TEXT);
   if (behaviour == kChangesMask) descriptor.file_mask = "*.other";
