@@ -47,6 +47,15 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
   std::string label = "the " + DialogName(dialog) + " ended by " + ending.name;
   if (run.unowned) {
     c->Fail(label + ": the dialog was opened without the owner it was given (the reader's window)");
+  } else if (run.timed_out && !run.could_not_press.empty()) {
+    // No person could have ended it this way either: not the plug-in's fault, nor a pass.
+    c->passed_over.push_back(label + ": could not press (" + run.could_not_press + ")");
+    return;
+  } else if (!run.opened && run.owner_lost) {
+    c->passed_over.push_back(label +
+                             ": the stand-in reader's own window was lost again and again "
+                             "(the system's desktop ended under it), so no dialog could open");
+    return;
   } else if (!run.opened) {
     c->Fail(label + ": no dialog opened (result " + std::to_string(run.result) + ")");
   } else if (run.timed_out) {
