@@ -61,6 +61,10 @@ enum Behaviour {
   kForgesReported,        // the converter says the worker reported its end, then exits
   kEndsWorkbench,         // the converter ends the worker's parent with exit code 0
   kEndsWorkbenchByForce,  // ... after it has rewritten the parent's access rights
+  // Leaks of HOSTILE_COUNT objects (10 unless it says otherwise) at each call.
+  kLeaksHandles,  // each conversion opens events and keeps them
+  kLeaksGdi,      // each get_text makes brushes and keeps them
+  kLeaksMenus,    // each get_text makes menus and keeps them
 };
 
 struct Named {
@@ -102,6 +106,9 @@ const Named kBehaviours[] = {
     {"forges_reported", kForgesReported},
     {"ends_workbench", kEndsWorkbench},
     {"ends_workbench_by_force", kEndsWorkbenchByForce},
+    {"leaks_handles", kLeaksHandles},
+    {"leaks_gdi", kLeaksGdi},
+    {"leaks_menus", kLeaksMenus},
 };
 
 Behaviour behaviour = kBehaveWell;
@@ -118,6 +125,23 @@ Behaviour ChosenBehaviour() {
     if (strcmp(named.name, name) == 0) return named.behaviour;
   }
   return kBehaveWell;
+}
+
+// How many objects a leaking call keeps.
+int LeakCount() {
+  char text[16] = "";
+  GetEnvironmentVariableA("HOSTILE_COUNT", text, sizeof text);
+  int count = atoi(text);
+  return count > 0 ? count : 10;
+}
+
+void Leak() {
+  static const int count = LeakCount();
+  for (int i = 0; i < count; ++i) {
+    if (behaviour == kLeaksHandles) CreateEventA(NULL, FALSE, FALSE, NULL);
+    if (behaviour == kLeaksGdi) CreateSolidBrush(RGB(i & 0xFF, 0, 0));
+    if (behaviour == kLeaksMenus) CreatePopupMenu();
+  }
 }
 
 // Together three seconds, each far less.
@@ -148,6 +172,7 @@ int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
     earlier_buffer = out;
   }
   if (behaviour == kMessageBox) MessageBoxA(NULL, "A message of its own", "Hostile", MB_OK);
+  if (behaviour == kLeaksGdi || behaviour == kLeaksMenus) Leak();
   if (behaviour == kLeavesWindow) {
     CreateWindowExA(0, "Static", "Left open", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
                     NULL, NULL, NULL, NULL);
@@ -300,12 +325,14 @@ void MisleadTheWorkbench() {
 int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length,
                        uint32_t, uint32_t) {
   if (behaviour == kQuickExitInConvert) _exit(2);
-  if (behaviour >= kForgesFinishedCrash) MisleadTheWorkbench();
+  if (behaviour >= kForgesFinishedCrash && behaviour <= kEndsWorkbenchByForce)
+    MisleadTheWorkbench();
   if (behaviour == kSlowCalls) SlowCall();
   if (behaviour == kTextModeOutput) _setmode(_fileno(stdout), _O_TEXT);
   if (behaviour == kChangesMask) descriptor.file_mask = "*.other";
   if (behaviour == kWritesDocument && length > 0) const_cast<uint8_t*>(data)[0] = 'x';
   if (behaviour == kLeaksPages) VirtualAlloc(NULL, 65536, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (behaviour == kLeaksHandles) Leak();
   const int32_t signature = static_cast<int32_t>(kSignatureLength);
   if (length < signature || memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) != 0) {
     *out_length = 0;

@@ -20,13 +20,28 @@ const Check kChecks[] = {
 };
 const int kCheckCount = sizeof(kChecks) / sizeof(kChecks[0]);
 
+namespace {
+
+// Written by GrowthWatch: a watch ran where GDI and USER objects could not be counted.
+bool gui_not_measured = false;
+
+}  // namespace
+
 GrowthWatch::GrowthWatch() {
   ProcessCounts counts = TakeProcessCounts();
   handles = counts.handles;
   heap_bytes = counts.heap_bytes;
   committed = counts.committed;
+  gui_measured = counts.gui_measured;
   gdi_objects = counts.gdi_objects;
   user_objects = counts.user_objects;
+  if (!gui_measured) gui_not_measured = true;
+}
+
+std::string GuiGrowthNotMeasured() {
+  return gui_not_measured ? "growth of GDI and USER objects: not measured here (the system gives "
+                            "no count of them)"
+                          : "";
 }
 
 // A little slack: the C runtime and the system may keep a few bytes of their own on the way.
@@ -46,11 +61,11 @@ std::string GrowthWatch::Growth(const char* over) const {
   if (now.committed > committed + (1u << 20)) {
     add(std::to_string((now.committed - committed) >> 10) + " KiB more committed memory");
   }
-  if (now.gdi_objects > gdi_objects + 2) {
+  if (gui_measured && now.gdi_objects > gdi_objects + 2) {
     add(std::to_string(now.gdi_objects - gdi_objects) + " more GDI objects");
   }
-  if (now.user_objects > user_objects + 2) {
-    add(std::to_string(now.user_objects - user_objects) + " more USER objects");
+  if (gui_measured && now.user_objects > user_objects + 2) {
+    add(std::to_string(now.user_objects - user_objects) + " more " + UserObjectsCounted());
   }
   return growth.empty() ? "" : growth + " after " + over;
 }

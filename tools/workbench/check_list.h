@@ -75,15 +75,21 @@ void CheckDialogs(CheckContext* context);
 void CheckReaderOrder(CheckContext* context);
 
 // Growth of handles, heap, committed pages and GDI and USER objects over a stretch of calls, as a
-// problem text ("" when none).
+// problem text ("" when none). Where the GUI objects cannot be counted, no growth of them is
+// claimed: GuiGrowthNotMeasured says so.
 struct GrowthWatch {
   GrowthWatch();
   std::string Growth(const char* over) const;
   uint32_t handles;
   uint64_t heap_bytes;
   uint64_t committed;
+  bool gui_measured;
   uint32_t gdi_objects;
   uint32_t user_objects;
 };
+
+// Why a watch of this process could not count GDI and USER objects ("" when it could, or when no
+// watch ran), for the check's "passed over" lines.
+std::string GuiGrowthNotMeasured();
 
 #endif
