@@ -8,50 +8,15 @@
 
 namespace {
 
-// NtQuerySystemInformation's list of every handle of the system, as its 32-bit form lays it out.
-const ULONG kSystemHandleInformation = 16;
-const LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-struct SystemHandle {
-  ULONG process;
-  BYTE object_type;
-  BYTE flags;
-  USHORT value;
-  PVOID object;
-  ACCESS_MASK access;
-};
-typedef LONG(WINAPI* QuerySystemFunction)(ULONG kind, PVOID buffer, ULONG size, PULONG needed);
-
-// The handles of this process in the system's list; false when the system gives no list.
-bool CountListedHandles(uint32_t* count) {
-  QuerySystemFunction query = reinterpret_cast<QuerySystemFunction>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  if (query == NULL) return false;
-  std::vector<uint8_t> buffer(1 << 16);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    ULONG needed = 0;
-    LONG status =
-        query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-    if (status == kInfoLengthMismatch) {
-      buffer.resize(buffer.size() * 2 > needed ? buffer.size() * 2 : needed + 4096);
-      continue;
-    }
-    if (status != 0 || buffer.size() < sizeof(ULONG)) return false;
-    ULONG listed = *reinterpret_cast<const ULONG*>(buffer.data());
-    if (listed > (buffer.size() - sizeof(ULONG)) / sizeof(SystemHandle)) return false;
-    const SystemHandle* handles = reinterpret_cast<const SystemHandle*>(buffer.data() + 4);
-    const DWORD self = GetCurrentProcessId();
-    *count = 0;
-    for (ULONG i = 0; i < listed; ++i) *count += handles[i].process == self ? 1 : 0;
-    return true;
-  }
-  return false;
-}
-
-// Every multiple of 4 that GetHandleInformation accepts, up to 64K values past the last one.
+// Every multiple of 4 that GetHandleInformation accepts, until 64K values (16K handles) past the
+// last one found: a process's handles take the lowest free values, so they lie close together
+// from the bottom up, however far up they reach. (The system's list of every handle,
+// NtQuerySystemInformation, would be quicker, but Wine 8's server was seen to crash on it while
+// other processes started and ended.)
 uint32_t ProbeHandles() {
   uint32_t count = 0;
   uint32_t last = 0;
-  for (uint32_t value = 4; value < (1u << 26) && value - last < 0x40000; value += 4) {
+  for (uint32_t value = 4; value < (1u << 26) && value - last < 0x10000; value += 4) {
     DWORD flags = 0;
     if (GetHandleInformation(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value)), &flags)) {
       ++count;
@@ -153,10 +118,7 @@ void AddBusyEntries(HANDLE heap, uint64_t* bytes, uint32_t* blocks) {
 
 }  // namespace
 
-uint32_t CountOpenHandles() {
-  uint32_t count = 0;
-  return CountListedHandles(&count) ? count : ProbeHandles();
-}
+uint32_t CountOpenHandles() { return ProbeHandles(); }
 
 void CountBusyHeapMemory(uint64_t* bytes, uint32_t* blocks) {
   *bytes = 0;

@@ -26,9 +26,8 @@ uint64_t CountCommittedBytes();
 // calls into a module allocate things that stay for the life of the process.
 ProcessCounts TakeProcessCounts();
 
-// The open handles of this process: the system's list of handles (NtQuerySystemInformation),
-// or, where it gives none, every value that GetHandleInformation accepts, probed until far past
-// the last one found (handle values are not bounded by 0x10000).
+// The open handles of this process: every value that GetHandleInformation accepts, probed until
+// far past the last one found (handle values are not bounded by 0x10000).
 uint32_t CountOpenHandles();
 
 // The busy entries of every heap that GetProcessHeaps names (GlobalAlloc blocks are among them).
