@@ -8,6 +8,10 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine.sh ${WINE_PREFI
 # Everything is linked statically so the DLL and the programs need no compiler runtime DLL.
 add_link_options(-static -Wl,--fatal-warnings)
 
+# Resource scripts are read as UTF-8, the profile's text: the string table and the version block
+# then carry its letters as they are (windres would read each byte as a letter of code page 1252).
+string(APPEND CMAKE_RC_FLAGS " -c 65001")
+
 # Texts compare as the platform's lstrcmpA does. SSE2 is assumed (every x86 processor of the last
 # twenty years has it): the body mapping uses it.
 set(TEXT_COMPARE_SOURCE base/text_compare_win.cpp)

@@ -34,5 +34,6 @@
 #define IDS_DEMANDING_SUFFIX 2008
 #define IDS_DEMANDING_ABOUT_CAPTION 2101
 #define IDS_DEMANDING_ABOUT_TEXT 2102
+#define IDS_DEMANDING_LETTERS 2103  // letters beyond ASCII, never shown
 
 #endif

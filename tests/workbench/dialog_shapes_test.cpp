@@ -121,4 +121,16 @@ TEST(DialogShapes, ACorrectPluginPassesWhateverItsDialogsLookLike) {
   SetEnvironmentVariableA("DEMANDING_SHAPE", NULL);
 }
 
+// The build reads resource scripts as UTF-8, as the profile is written: a text of the string table
+// holds the letters its script has, not each byte read as a letter of code page 1252.
+TEST(ResourceScripts, AreReadAsUtf8) {
+  HMODULE module =
+      LoadLibraryExA(BesideTests(kDemanding).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  wchar_t text[64] = L"";
+  LoadStringW(module, IDS_DEMANDING_LETTERS, text, 64);
+  FreeLibrary(module);
+  EXPECT_EQ(std::wstring(text), L"B\u00fccher \u00a9 \u20ac");
+}
+
 }  // namespace
