@@ -1,9 +1,10 @@
 // A demanding test plug-in: a correct converter whose dialogs and texts take shapes that the
 // workbench must cope with, chosen by name in the environment variable DEMANDING_SHAPE when it is
-// loaded (the table below): dialog templates without WS_VISIBLE, a dialog of 5,000 controls, and
+// loaded (the table below): dialog templates without WS_VISIBLE, a dialog of 5,000 controls,
 // texts that reach their controls as list items, two in one control, cut, in capitals or from a
-// language file named after the language. Its format is its own: a signature and a body that is
-// its text. Not part of the product.
+// language file named after the language, and texts cut by a rule of its own. One shape is a
+// fault, for the check to catch (cuts_the_end). Its format is its own: a signature and a body that
+// is its text. Not part of the product.
 #include <string.h>
 
 #include <string>
@@ -26,6 +27,8 @@ enum Shape {
   kCut,          // every text of a dialog is cut to its first 12 characters
   kCapitals,     // every text of a dialog is shown in capitals
   kOwnFileRule,  // the language file is LANGUAGE.lng in the language directory, no other
+  kSimpleCut,    // get_text cuts a text that does not fit to its first max - 1 characters
+  kCutsTheEnd,   // the one fault: get_text keeps the last max - 1 characters of such a text
 };
 
 struct NamedShape {
@@ -40,6 +43,8 @@ const NamedShape kShapes[] = {
     {"cut", kCut},
     {"capitals", kCapitals},
     {"own_file_rule", kOwnFileRule},
+    {"simple_cut", kSimpleCut},
+    {"cuts_the_end", kCutsTheEnd},
 };
 
 const char kSignature[] = "<<demanding>>";
@@ -258,7 +263,16 @@ int32_t WINAPI GetText(int32_t use_language_file, uint32_t, int32_t id, char* ou
       id != DEMANDING_ABOUT_COMMAND) {
     return 0;
   }
-  return Text(use_language_file != 0, id + kTextIdOffset, out, max);
+  if (shape != kSimpleCut && shape != kCutsTheEnd) {
+    return Text(use_language_file != 0, id + kTextIdOffset, out, max);
+  }
+  // The whole text first, then as much of its beginning (or of its end) as the buffer holds.
+  char whole[4096];
+  int32_t length = Text(use_language_file != 0, id + kTextIdOffset, whole, sizeof whole);
+  const char* kept = whole;
+  if (shape == kCutsTheEnd && length > max - 1) kept += length - (max - 1);
+  lstrcpynA(out, kept, max);
+  return lstrlenA(out);
 }
 
 int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {

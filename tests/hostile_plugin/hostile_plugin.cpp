@@ -65,6 +65,10 @@ enum Behaviour {
   kLeaksHandles,  // each conversion opens events and keeps them
   kLeaksGdi,      // each get_text makes brushes and keeps them
   kLeaksMenus,    // each get_text makes menus and keeps them
+  // Descriptors that info finds out of order, each of which check's entry check must fail.
+  kNoCommandCaption,  // get_text gives no text for the Go-to command
+  kOddFixedWord,      // fixed_40 is not what the reader expects
+  kOptionCountOff,    // option_count is one more than the names listed
 };
 
 struct Named {
@@ -109,6 +113,9 @@ const Named kBehaviours[] = {
     {"leaks_handles", kLeaksHandles},
     {"leaks_gdi", kLeaksGdi},
     {"leaks_menus", kLeaksMenus},
+    {"no_command_caption", kNoCommandCaption},
+    {"odd_fixed_word", kOddFixedWord},
+    {"option_count_off", kOptionCountOff},
 };
 
 Behaviour behaviour = kBehaveWell;
@@ -182,6 +189,7 @@ int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
       id != kAboutCommandId && id != kGoToCommandId) {
     return 0;
   }
+  if (behaviour == kNoCommandCaption && id == kGoToCommandId) return 0;
   lstrcpynA(out, "Hostile", max);
   return lstrlenA(out);
 }
@@ -379,6 +387,8 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   d.convert = Convert;
   commands[0].handler = ShowNothing;
   commands[1].handler = ShowNothing;
+  if (behaviour == kOddFixedWord) d.fixed_40 = 7;
+  if (behaviour == kOptionCountOff) d.option_count = 5;
   return &d;
 }
 

@@ -99,12 +99,13 @@ TEST(DialogDriver, AButtonNoPersonCouldPressIsCouldNotPress) {
   }
 }
 
-// The whole check passes the correct plug-in in each shape of its dialogs; the dialog of 5,000
-// controls, whose every opening takes seconds under Wine, is opened and ended by the dialog verbs.
+// The whole check passes the correct plug-in in each shape of its dialogs, and with a cut of its
+// texts of its own (a plain one, not the template's); the dialog of 5,000 controls, whose every
+// opening takes seconds under Wine, is opened and ended by the dialog verbs.
 TEST(DialogShapes, ACorrectPluginPassesWhateverItsDialogsLookLike) {
   ScratchDirectory scratch;
   std::string sample = scratch.Write("sample.dmd", "<<demanding>>Some text of the sample.");
-  for (const char* shape : {"", "hidden"}) {
+  for (const char* shape : {"", "hidden", "simple_cut"}) {
     SetEnvironmentVariableA("DEMANDING_SHAPE", shape);
     WorkbenchRun run =
         RunWorkbench({"check", BesideTests(kDemanding), "--seed", "2", "--sample", sample});

@@ -85,4 +85,47 @@ TEST(Verdict, AForgedFinishFailsTheCheck) {
   EXPECT_FALSE(EveryCheckPassed(run.out)) << run.out;
 }
 
+// What info flags in a descriptor, check's entry check fails on: one finding, found once for both.
+struct Flagged {
+  const char* behaviour;
+  const char* problem;
+};
+
+class FlaggedTest : public testing::TestWithParam<Flagged> {};
+
+TEST_P(FlaggedTest, InfoAndCheckAgree) {
+  const Flagged& f = GetParam();
+  SetEnvironmentVariableA("HOSTILE_BEHAVIOUR", f.behaviour);
+  WorkbenchRun info = RunWorkbench({"info", BesideTests(kHostile)});
+  WorkbenchRun check = RunWorkbench({"check-one", BesideTests(kHostile), "entry", "--seed", "1"});
+  SetEnvironmentVariableA("HOSTILE_BEHAVIOUR", NULL);
+  EXPECT_EQ(info.exit_code, 1u) << info.out;
+  EXPECT_TRUE(Has(info.out, std::string("out of order: ") + f.problem + "\n")) << info.out;
+  EXPECT_EQ(check.exit_code, 1u) << check.out << check.err;
+  EXPECT_TRUE(Has(check.out, std::string(f.problem) + "\n")) << check.out;
+}
+
+const Flagged kFlagged[] = {
+    {"no_command_caption", "get_text gives no text for command 52"},
+    {"odd_fixed_word", "fixed_40 is 7, the reader expects -1"},
+    {"option_count_off", "option_count is 5, but 4 option names are listed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Workbench, FlaggedTest, testing::ValuesIn(kFlagged),
+                         [](const testing::TestParamInfo<Flagged>& f) {
+                           return std::string(f.param.behaviour);
+                         });
+
+// check holds get_text to the contract's cut, not to the template's: the end of a text in a buffer
+// too small for it is no beginning of it.
+TEST(Verdict, ACutThatIsNoBeginningFailsTheTexts) {
+  SetEnvironmentVariableA("DEMANDING_SHAPE", "cuts_the_end");
+  WorkbenchRun run =
+      RunWorkbench({"check-one", BesideTests("demanding_plugin.dll"), "texts", "--seed", "1"});
+  SetEnvironmentVariableA("DEMANDING_SHAPE", NULL);
+  EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, ", expected a beginning of \"Demanding test converter\" of at most "))
+      << run.out;
+}
+
 }  // namespace
