@@ -24,9 +24,10 @@ enum Shape {
   kCrowded,      // the Options dialog holds 5,000 labels more
   kListItems,    // the list's items are texts of the string table
   kJoined,       // the label shows two texts, the second behind the first
-  kCut,          // every text of a dialog is cut to its first 12 characters
+  kCut,          // every text of a dialog is cut to its first 4 characters
   kCapitals,     // every text of a dialog is shown in capitals
   kOwnFileRule,  // the language file is LANGUAGE.lng in the language directory, no other
+  kCounted,      // the label shows how long its text is, not the text
   kSimpleCut,    // get_text cuts a text that does not fit to its first max - 1 characters
   kCutsTheEnd,   // the one fault: get_text keeps the last max - 1 characters of such a text
 };
@@ -43,6 +44,7 @@ const NamedShape kShapes[] = {
     {"cut", kCut},
     {"capitals", kCapitals},
     {"own_file_rule", kOwnFileRule},
+    {"counted", kCounted},
     {"simple_cut", kSimpleCut},
     {"cuts_the_end", kCutsTheEnd},
 };
@@ -50,7 +52,7 @@ const NamedShape kShapes[] = {
 const char kSignature[] = "<<demanding>>";
 const uint32_t kSignatureLength = sizeof kSignature - 1;
 const int kCrowd = 5000;
-const int kCutLength = 12;
+const int kCutLength = 4;
 const int32_t kOptionCount = 2;
 const char kOptionNames[] = "FLAG\0ITEM\0";
 const int kItems[] = {IDS_DEMANDING_ITEM_FIRST, IDS_DEMANDING_ITEM_SECOND,
@@ -143,6 +145,9 @@ void SetText(HWND dialog, int control, int32_t id) {
   std::string text = Shown(id);
   if (control == IDC_DEMANDING_LABEL && shape == kJoined) {
     text += " / " + Shown(IDS_DEMANDING_SUFFIX);
+  }
+  if (control == IDC_DEMANDING_LABEL && shape == kCounted) {
+    text = "(" + std::to_string(text.size()) + ")";
   }
   if (control == 0) {
     SetWindowTextA(dialog, text.c_str());

@@ -1,10 +1,20 @@
 // The list of checks, and the growth measure that several of them use.
 #include "tools/workbench/check_list.h"
 
+#include <windows.h>
+
 #include "tools/reader/process_counts.h"
 
 const char kCheckLanguage[] = "Workbench";
-const char kCheckMark[] = " [wb]";
+const char kCheckMark[] = "[wb] ";
+
+bool HasCheckMark(const std::string& shown) {
+  std::string lower = shown;
+  CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
+  const std::string mark = std::string(kCheckMark).substr(0, 4);  // "[wb]", without its blank
+  return lower.find(mark) != std::string::npos ||
+         (!lower.empty() && mark.compare(0, lower.size(), lower) == 0);
+}
 
 const Check kChecks[] = {
     {"entry", "the entry point: one descriptor, in order, restored at every call", CheckEntry},

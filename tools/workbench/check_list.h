@@ -51,9 +51,15 @@ struct CheckContext {
   uint32_t Random(uint32_t below) { return static_cast<uint32_t>((*random)() % below); }
 };
 
-// The name of the language of the check's language file, and the mark behind each of its texts.
+// The name of the language of the check's language file, and the mark before each of its texts:
+// at the front, in letters whose case does not count, so that it shows also in a text that the
+// plug-in cuts or changes on its way into a control.
 extern const char kCheckLanguage[];
 extern const char kCheckMark[];
+
+// Whether a text that the plug-in shows came from the check's language file: it holds the mark, in
+// any letter case, or is cut within it.
+bool HasCheckMark(const std::string& shown);
 
 struct Check {
   const char* name;

@@ -63,7 +63,7 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
   } else if (!ExpectedResult(d, dialog, ending.confirms, run.result)) {
     c->Fail(label + ": result " + std::to_string(run.result) + ", expected " +
             Expected(dialog, ending.confirms));
-  } else if (!c->language_dir.empty() && run.shown.caption.find(kCheckMark) == std::string::npos) {
+  } else if (!c->language_dir.empty() && !HasCheckMark(run.shown.caption)) {
     c->Fail(label + ": the caption " + Shown(run.shown.caption) +
             " is not the language file's text");
   }

@@ -44,6 +44,13 @@ std::vector<Line> SplitLines(const std::string& bytes) {
   return lines;
 }
 
+bool IsTranslatable(int32_t id) {
+  for (int32_t translatable : TranslatableTextIds()) {
+    if (translatable == id) return true;
+  }
+  return false;
+}
+
 int LineOfOffset(const std::vector<Line>& lines, size_t offset) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (offset <= lines[i].end) return static_cast<int>(i) + 1;
@@ -284,8 +291,10 @@ void Checker::CheckEntry(size_t index, const Line& line) {
                     : "the identifier has a leading zero"));
     return;
   }
+  // Where the workbench could not tell every use, a text of the string table may be asked for.
+  const bool may_ask = IsAskedTextId(id) || (!TextUsesComplete() && IsTranslatable(id));
   if (index == 1) {
-    if (IsAskedTextId(id)) {
+    if (may_ask) {
       Add(number, kWarning,
           "the language line begins like an entry: the plug-in takes it as the text of " +
               std::to_string(id));
@@ -293,8 +302,11 @@ void Checker::CheckEntry(size_t index, const Line& line) {
       return;
     }
   }
-  if (!IsAskedTextId(id)) {
-    Add(number, kWarning, "the plug-in never asks for " + std::to_string(id));
+  if (!may_ask) {
+    Add(number, kWarning,
+        TextUsesComplete() ? "the plug-in never asks for " + std::to_string(id)
+                           : "the plug-in has no text " + std::to_string(id) +
+                                 " in its string table, and " + "it is not seen to ask for it");
     return;
   }
   if (first_line_of_.count(id) != 0) {

@@ -121,7 +121,7 @@ void CheckDirectory(const std::string& dir, Run* run) {
   // rules, as it tells by its texts; the reports only explain around that choice.
   std::string winner, error;
   if (!run->language.empty() &&
-      !TakenLanguageFile(run->plugin, dir, run->language, AskedTextIds(), &winner, &error)) {
+      !TakenLanguageFile(run->plugin, dir, run->language, TranslatableTextIds(), &winner, &error)) {
     Print(dir, {0, kPassedOver, error}, &run->totals);
     return;
   }
@@ -176,7 +176,7 @@ int RunLanguageCheck(const Arguments& arguments) {
   for (const std::string& note : LearnTextUses(&reader, run.identity)) {
     printf("%s: note: %s\n", arguments.positional[0].c_str(), note.c_str());
   }
-  for (int32_t id : AskedTextIds()) {
+  for (int32_t id : TranslatableTextIds()) {
     char text[4096];
     int length = LoadStringA(reader.module(), static_cast<UINT>(id), text, sizeof text);
     if (length > 0) run.english[id] = EscapedText(std::string(text, length));

@@ -19,6 +19,7 @@ static std::string Comments(int32_t text_id) {
   for (const TextUse& use : TextUses()) {
     if (use.text_id == text_id) comments += "; " + EscapedText(use.what) + "\r\n";
   }
+  if (comments.empty()) comments = "; where the plug-in shows this text could not be told\r\n";
   return comments;
 }
 
@@ -76,7 +77,7 @@ static std::vector<std::string> TextsNotReadBack(HMODULE module, const std::stri
                                                  int* written) {
   std::vector<std::string> problems;
   *written = 0;
-  for (int32_t id : AskedTextIds()) {
+  for (int32_t id : TranslatableTextIds()) {
     char text[4096] = "";
     if (LoadStringA(module, static_cast<UINT>(id), text, sizeof(text)) == 0) continue;
     ++*written;
@@ -128,7 +129,8 @@ int RunLanguageTemplate(const Arguments& arguments) {
     fprintf(stderr, "workbench lng-template: %s\n", note.c_str());
   }
   int texts = 0;
-  std::string file = LanguageTemplate(reader.module(), identity, language, AskedTextIds(), &texts);
+  std::string file =
+      LanguageTemplate(reader.module(), identity, language, TranslatableTextIds(), &texts);
   if (texts == 0) {
     return ReportBadInput(arguments,
                           "the plug-in has none of the texts it asks for in its string table: "
