@@ -218,8 +218,6 @@ def check_languages(command, dll_path, languages):
 
 def write_zip(out_dir, folder, files, stamp):
     """Writes OUT_DIR/FOLDER.zip through a temporary file in OUT_DIR, removed on any failure."""
-    if os.path.exists(out_dir) and not os.path.isdir(out_dir):
-        raise Refusal(f"{out_dir} is not a directory")
     os.makedirs(out_dir, exist_ok=True)
     target = os.path.join(out_dir, folder + ".zip")
     handle, partial = tempfile.mkstemp(prefix=folder + ".", suffix=".partial", dir=out_dir)
@@ -250,6 +248,8 @@ def release(argv):
         raise Refusal("usage: dist.py PROFILE_VALUES BIN_DIR OUT_DIR SOURCE_ROOT "
                       "[--lng-check PROGRAM [ARGS...]]")
     values_path, bin_dir, out_dir, root = argv
+    if os.path.exists(out_dir) and not os.path.isdir(out_dir):
+        raise Refusal(f"{out_dir} is not a directory")
     v = profile_texts(read_values(values_path))
     in_git = is_work_tree(root)
     sources = committed_languages(root) if in_git else tree_languages(root)

@@ -171,6 +171,8 @@ class Release(unittest.TestCase):
             with self.subTest(out):
                 done = self.release(out=out)
                 self.assertEqual(done.returncode, 1, done.stderr)
+                if out == blocker:
+                    self.assertIn("is not a directory", done.stderr)
                 self.assertEqual(len(done.stderr.strip().splitlines()), 1, done.stderr)
                 self.assertNotIn("Traceback", done.stderr)
         self.assertEqual(sorted(os.listdir(self.scratch)),
