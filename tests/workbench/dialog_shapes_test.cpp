@@ -125,8 +125,7 @@ TEST(DialogShapes, ACorrectPluginPassesWhateverItsDialogsLookLike) {
 // The build reads resource scripts as UTF-8, as the profile is written: a text of the string table
 // holds the letters its script has, not each byte read as a letter of code page 1252.
 TEST(ResourceScripts, AreReadAsUtf8) {
-  HMODULE module =
-      LoadLibraryExA(BesideTests(kDemanding).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE module = LoadLibraryExA(BesideTests(kDemanding).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
   wchar_t text[64] = L"";
   LoadStringW(module, IDS_DEMANDING_LETTERS, text, 64);
