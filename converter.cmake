@@ -35,3 +35,7 @@ set(CONVERTER_COMMENTS "https://tarnivel.example/")
 
 # Where the plug-in's users write to its authors: the release's read-me (./make.sh dist) says it.
 set(CONVERTER_AUTHOR_ADDRESS "mtffconv-authors@tarnivel.example")
+
+# The most bytes the stripped DLL may have (tests/check_dll.cmake checks it). A format that links a
+# library may raise it in format/format.cmake.
+set(CONVERTER_DLL_SIZE_LIMIT 65536)

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# One command for each job; each first installs what is missing and prepares the Wine prefix.
-#   ./make.sh demo    build, then run the workbench on the bundled sample (info, texts, convert,
-#                     check, lng-template, lng-check)
-#   ./make.sh test    build the Windows and the native trees and run every test
-#   ./make.sh build   build both trees only
-#   ./make.sh pictures  render the dialogs and the reader's window, English and Russian, to docs/pictures/
-#   ./make.sh bench [--ways]  build the Windows tree and time the conversion of four kinds of
-#                     document (--ways: each way of the fast code that this processor runs too)
-#   ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
-#                     make DIR a new converter project from this one
-#   ./make.sh forge-steps  run the forge workflow's test job, step by step, in a fresh clone
-#   ./make.sh golden  pin the tests' golden values from the profile, after a rename by hand
-#   ./make.sh dist    build the release and write dist/NAME-VERSION.zip, once the workbench's check
-#                     passes on the DLL with the bundled samples
+# One command for each job; each but new, golden and help first installs what is missing and
+# prepares the Wine prefix. The verbs, one a line (./make.sh help prints them):
+#   ./make.sh demo            build, then run the workbench on the bundled sample (info, texts, convert, check, lng-template, lng-check)
+#   ./make.sh test            build the Windows and the native trees and run every test
+#   ./make.sh build           build the Windows tree, the second compiler's DLL and the native tree only
+#   ./make.sh pictures        render the dialogs and the reader's window, English and Russian, to docs/pictures/
+#   ./make.sh bench [--ways]  time the conversion of the format's kinds of document (--ways: each way of the fast code too)
+#   ./make.sh new DIR --name NAME [--signature TEXT] [--mask PATTERN] [--title TEXT]  make DIR a new converter project from this one
+#   ./make.sh golden          pin the tests' golden values from the profile, after a rename by hand
+#   ./make.sh dist            build the release and write dist/NAME-VERSION.zip, once the workbench's check passes on it
+#   ./make.sh forge-steps     run the forge workflow's test job, step by step, in a fresh clone
+#   ./make.sh help            list these verbs
+# new --signature: the profile's new signature, put in place of the old one where a sample begins
+# with it.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
@@ -57,8 +57,10 @@ run_ctest() {
   return $rc
 }
 
-# A new project is made from the files alone: nothing needs installing for it.
+# A new project is made from the files alone, and help is the comment above: nothing needs
+# installing for them.
 case "${1:-}" in
+  help) sed -n '1,/^set -euo/s/^#   //p' "$root/make.sh"; exit 0 ;;
   new) shift; exec python3 "$root/tools/new_converter.py" "$@" ;;
   golden) exec python3 "$root/tools/new_converter.py" --pin-golden ;;
 esac
@@ -156,7 +158,7 @@ case "${1:-}" in
     "$root/tools/render_pictures.sh" "$build"
     ;;
   *)
-    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden|dist|forge-steps" >&2
+    echo "usage: ./make.sh demo|test|build|pictures|bench|new|golden|dist|forge-steps|help" >&2
     exit 2
     ;;
 esac

@@ -8,6 +8,7 @@ add_link_options(${SANITIZERS})
 # link the same library, and the sanitizer runtime answers the instrumentation's calls there.
 set(TEXT_COMPARE_SOURCE base/text_compare_bytes.cpp)
 set(PURE_OPTIONS -fsanitize=fuzzer-no-link)
+set(PURE_CXX_OPTIONS "")
 include(cmake/pure.cmake)
 
 enable_testing()

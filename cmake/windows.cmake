@@ -15,7 +15,8 @@ string(APPEND CMAKE_RC_FLAGS " -c 65001")
 # Texts compare as the platform's lstrcmpA does. SSE2 is assumed (every x86 processor of the last
 # twenty years has it): the body mapping uses it.
 set(TEXT_COMPARE_SOURCE base/text_compare_win.cpp)
-set(PURE_OPTIONS -O2 -msse2 -fno-exceptions -fno-rtti)
+set(PURE_OPTIONS -O2 -msse2)
+set(PURE_CXX_OPTIONS -fno-exceptions -fno-rtti)
 include(cmake/pure.cmake)
 
 set(PLUGIN_SOURCES
@@ -23,6 +24,7 @@ set(PLUGIN_SOURCES
   lang/language_file.cpp
   lang/load_text.cpp
   lang/localize_dialog.cpp
+  lang/modal_dialog.cpp
   options/options.cpp
   options/options_dialog.cpp
   plugin/plugin.cpp
@@ -86,8 +88,8 @@ target_include_directories(standin_reader PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(standin_reader PRIVATE ${WARNINGS})
 
 # The shipped translations and samples, put beside the programs so that tests and tools find them
-# there: the translations with the profile's identity line, the samples behind its signature and
-# named after its mask.
+# there: the translations with the profile's identity line, the samples as they are, named after its
+# mask.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_custom_target(shipped_files ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/place_files.py

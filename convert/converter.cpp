@@ -3,9 +3,9 @@
 // (convert/format.h, format/).
 #include "convert/converter.h"
 
+#include "contract/entry_state.h"
 #include "convert/format.h"
 #include "options/options.h"
-#include "plugin/plugin.h"
 
 // Zero at load; written only when a document with a body has been converted.
 TextPositions text_positions;

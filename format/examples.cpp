@@ -1,7 +1,7 @@
 // The test format's examples, for the generic tests, the benchmark and the fuzz seeds.
+#include "base/text_variants.h"
 #include "convert/format_examples.h"
 #include "profile.h"
-#include "tests/support/text_variants.h"
 
 // A character array, not a string object: other files build their constants from the examples
 // before this file's objects may exist.

@@ -1,13 +1,23 @@
-// The test format's own cases: the signature, the rule's texts and lengths, and the places where
-// the fast code's chunks and blocks meet, for every way the format applies the rule.
+// The test format's own cases: the signature, the rule's texts and lengths, the places where the
+// fast code's chunks and blocks meet, and its reads and writes at the ends of the body and the
+// text, for every way the format applies the rule.
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include "base/text_variants.h"
 #include "convert/text_rules.h"
 #include "profile.h"
-#include "tests/support/text_variants.h"
 
 namespace {
 
@@ -235,6 +245,191 @@ TEST(TestFormat, AgreesWithReferenceOnCrowdedBodies) {
         }
         ASSERT_EQ(WayThatDisagrees(body, width), "")
             << "width " << width << ", " << percent << " %, length " << length;
+      }
+    }
+  }
+}
+
+// Room for bytes that end where an inaccessible page begins, so that a read or a write past them
+// faults, in the Windows build under Wine as natively, where the sanitizers would see it anyway.
+class BytesBeforeAHole {
+ public:
+  explicit BytesBeforeAHole(size_t capacity) {
+#ifdef _WIN32
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    page_ = system.dwPageSize;
+#else
+    page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#endif
+    room_ = (capacity + page_ - 1) / page_ * page_;
+#ifdef _WIN32
+    void* pages = VirtualAlloc(NULL, room_ + page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    DWORD previous = 0;
+    if (pages != NULL &&
+        !VirtualProtect(static_cast<uint8_t*>(pages) + room_, page_, PAGE_NOACCESS, &previous)) {
+      VirtualFree(pages, 0, MEM_RELEASE);
+      pages = NULL;
+    }
+#else
+    void* pages =
+        mmap(NULL, room_ + page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+      pages = NULL;
+    } else if (mprotect(static_cast<uint8_t*>(pages) + room_, page_, PROT_NONE) != 0) {
+      munmap(pages, room_ + page_);
+      pages = NULL;
+    }
+#endif
+    pages_ = static_cast<uint8_t*>(pages);
+  }
+  ~BytesBeforeAHole() {
+    if (pages_ == NULL) return;
+#ifdef _WIN32
+    VirtualFree(pages_, 0, MEM_RELEASE);
+#else
+    munmap(pages_, room_ + page_);
+#endif
+  }
+  BytesBeforeAHole(const BytesBeforeAHole&) = delete;
+  BytesBeforeAHole& operator=(const BytesBeforeAHole&) = delete;
+
+  bool ready() const { return pages_ != NULL; }
+  // The start of `length` bytes (at most the capacity) whose last lies right before the hole.
+  uint8_t* End(size_t length) { return pages_ + room_ - length; }
+  bool InHole(uintptr_t address) const {
+    const uintptr_t hole = reinterpret_cast<uintptr_t>(pages_ + room_);
+    return pages_ != NULL && address >= hole && address - hole < page_;
+  }
+
+ private:
+  size_t page_ = 0;
+  size_t room_ = 0;
+  uint8_t* pages_ = NULL;
+};
+
+// What the test below runs, for the message of a read or a write that faults in a hole: under
+// Wine the fault ends the test program with a register dump, which says nothing of the case.
+struct RunningCase {
+  const BytesBeforeAHole* body = NULL;
+  const BytesBeforeAHole* text = NULL;
+  const char* way = NULL;
+  const char* kind = NULL;
+  size_t length = 0;
+  uint32_t width = 0;
+};
+RunningCase running;
+
+#ifdef _WIN32
+LONG CALLBACK TellTheCaseThatFaults(EXCEPTION_POINTERS* e) {
+  const EXCEPTION_RECORD* r = e->ExceptionRecord;
+  if (r->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && r->NumberParameters >= 2 &&
+      running.way != NULL) {
+    const uintptr_t address = r->ExceptionInformation[1];
+    const char* past = running.body->InHole(address)   ? "the body"
+                       : running.text->InHole(address) ? "the text"
+                                                       : NULL;
+    if (past != NULL) {
+      fprintf(stderr, "%s: a %s behind %s, for a body of %s, length %u, tab width %u\n",
+              running.way, r->ExceptionInformation[0] == 1 ? "write" : "read", past, running.kind,
+              static_cast<unsigned>(running.length), static_cast<unsigned>(running.width));
+    }
+  }
+  return EXCEPTION_CONTINUE_SEARCH;  // the fault goes on to end the test
+}
+
+// The handler above, while the test runs.
+class CaseTeller {
+ public:
+  CaseTeller() : handler_(AddVectoredExceptionHandler(1, TellTheCaseThatFaults)) {}
+  ~CaseTeller() {
+    if (handler_ != NULL) RemoveVectoredExceptionHandler(handler_);
+    running = RunningCase();
+  }
+  CaseTeller(const CaseTeller&) = delete;
+  CaseTeller& operator=(const CaseTeller&) = delete;
+
+ private:
+  void* handler_;
+};
+#else
+// Natively the sanitizers' report names the function, and the test's output the test.
+class CaseTeller {
+ public:
+  ~CaseTeller() { running = RunningCase(); }
+};
+#endif
+
+// Every way reads no byte behind the body and writes none behind the text: each body ends where an
+// inaccessible page begins, and so does each text's block, so that a read or a write past either
+// faults here, in every build (the other tests copy the body into a block of its size, whose end
+// only the native build's sanitizers watch). The lengths run over several blocks, so that every
+// block loop stops at every distance from the body's end; the kinds of body send the mapping each
+// of its ways, and put a tab, or none, where the reloads behind a block's last chunk reach
+// furthest.
+TEST(TestFormat, ReadsAndWritesStopAtTheEndsOfTheBodyAndTheText) {
+  const uint32_t widths[] = {0, 1, 2, 4, 8, 9, 16, 17};
+  const size_t kLongest = 400;
+  // Each kind gives the byte at `i` of a body of `length`, from a pseudo-random `r`.
+  struct Kind {
+    const char* name;
+    char (*byte)(size_t i, size_t length, uint32_t r);
+  };
+  const Kind kinds[] = {
+      {"letters", [](size_t i, size_t, uint32_t) { return static_cast<char>('a' + i % 26); }},
+      {"a NUL every 7", [](size_t i, size_t, uint32_t) { return i % 7 == 3 ? '\0' : 'n'; }},
+      {"a tab every 4", [](size_t i, size_t, uint32_t) { return i % 4 == 1 ? '\t' : 'f'; }},
+      {"a tab every 20", [](size_t i, size_t, uint32_t) { return i % 20 == 7 ? '\t' : 't'; }},
+      {"a tab at each block's last byte",
+       [](size_t i, size_t, uint32_t) { return i % 64 == 63 ? '\t' : 'b'; }},
+      {"a tab every 100", [](size_t i, size_t, uint32_t) { return i % 100 == 99 ? '\t' : 'h'; }},
+      {"a tab every 200", [](size_t i, size_t, uint32_t) { return i % 200 == 50 ? '\t' : 'w'; }},
+      // So many tabs that the text leaves a block loop room up to the body's end, and each
+      // block's last chunk with one tab, whose second reload then reaches furthest.
+      {"tabs but in each block's last chunk",
+       [](size_t i, size_t, uint32_t) { return i % 64 < 48 || i % 64 == 55 ? '\t' : 'l'; }},
+      // Tabs at the end, which tab width 0 drops: the text ends before the body, and the room it
+      // leaves stops the block loops first.
+      {"letters and 8 tabs at the end",
+       [](size_t i, size_t length, uint32_t) { return i + 8 >= length ? '\t' : 'e'; }},
+      {"64 tabs, letters and a tab at the end",
+       [](size_t i, size_t length, uint32_t) { return i < 64 || i + 1 == length ? '\t' : 'k'; }},
+      {"tabs and NULs at random",
+       [](size_t, size_t, uint32_t r) { return r % 24 == 0 ? '\t' : (r % 24 == 1 ? '\0' : 'r'); }},
+  };
+  BytesBeforeAHole body_room(kLongest);
+  BytesBeforeAHole text_room(kLongest * 17);
+  ASSERT_TRUE(body_room.ready() && text_room.ready());
+  CaseTeller teller;
+  running.body = &body_room;
+  running.text = &text_room;
+  for (const Kind& kind : kinds) {
+    for (size_t length = 0; length <= kLongest; ++length) {
+      std::string bytes;
+      uint32_t state = 1;
+      for (size_t i = 0; i < length; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += kind.byte(i, length, state >> 8);
+      }
+      uint8_t* body = body_room.End(length);
+      memcpy(body, bytes.data(), length);
+      FormatDocument document = {body, static_cast<uint32_t>(length), 0, 0, 0, NULL};
+      for (uint32_t width : widths) {
+        const std::string expected = Map(kPlainRule, bytes, width);
+        for (const TextRule& rule : Ways()) {
+          running.way = rule.name;
+          running.kind = kind.name;
+          running.length = length;
+          running.width = width;
+          uint32_t text_length = 0;
+          ASSERT_EQ(rule.text_length(&document, width, &text_length), kFormatDone) << rule.name;
+          ASSERT_EQ(text_length, expected.size()) << rule.name;
+          uint8_t* text = text_room.End(text_length);
+          memset(text, '?', text_length);
+          ASSERT_EQ(rule.map_text(document, width, text, text_length), kFormatDone);
+          ASSERT_EQ(std::string(reinterpret_cast<char*>(text), text_length), expected)
+              << rule.name << ", " << kind.name << ", length " << length << ", width " << width;
+        }
       }
     }
   }

@@ -1,12 +1,12 @@
 // The texts that each dialog of the plug-in takes when it opens: one DialogTextTable per dialog.
-// The Options dialog's follows from the option table; the commands' dialogs list theirs here.
+// The commands' dialogs list theirs here; the Options dialog's follows from the option table
+// (options/options_dialog_texts.h).
 #ifndef LANG_DIALOG_TEXT_TABLES_H
 #define LANG_DIALOG_TEXT_TABLES_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "options/option_table.h"
 #include "res/resource.h"
 
 // A DialogTextTable is read in pairs of integers: first -1 (never read) and the caption's text
@@ -20,32 +20,6 @@ const int32_t kCancelButton = 2;
 
 // The number of integers of a table that lists `pairs` controls.
 constexpr size_t DialogTextTableSize(size_t pairs) { return 2 + 2 * pairs + 1; }
-
-// Options: the caption, each option's labels in the order of the option table, and Cancel.
-struct OptionsDialogTextTable {
-  int32_t texts[DialogTextTableSize(OptionLabelCount() + 1)];
-};
-
-constexpr OptionsDialogTextTable BuildOptionsDialogTexts() {
-  OptionsDialogTextTable table{};
-  size_t at = 0;
-  table.texts[at++] = -1;
-  table.texts[at++] = IDS_OPTIONS_CAPTION;
-  for (const OptionSpec& option : kOptionTable) {
-    for (const OptionLabel& label : option.labels) {
-      if (label.control == 0) continue;
-      table.texts[at++] = label.control;
-      table.texts[at++] = label.text_id;
-    }
-  }
-  table.texts[at++] = kCancelButton;
-  table.texts[at++] = IDS_CANCEL;
-  table.texts[at] = 0;
-  return table;
-}
-
-inline constexpr OptionsDialogTextTable kOptionsDialogTextTable = BuildOptionsDialogTexts();
-inline constexpr const int32_t* OptionsDialogTexts = kOptionsDialogTextTable.texts;
 
 // One pair per line.
 // clang-format off

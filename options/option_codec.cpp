@@ -85,9 +85,11 @@ static char* StoreField(char* out, const OptionSpec& option, const OptionValue& 
       return PutField(out, value.text);
     case OptionKind::kCheckBox:
       return PutField(out, value.number == 1 ? "ON" : "OFF");
-    default:
+    case OptionKind::kRadioPair:
+    case OptionKind::kList:
       return PutField(out, digit);
   }
+  return out;  // no other kind: the switch names every one, and the compiler says where one is new
 }
 
 void StoreOptionText(const OptionState& state, char* values) {

@@ -6,8 +6,8 @@
 
 #include <stdint.h>
 
+#include "contract/option_values_size.h"
 #include "options/option_table.h"
-#include "plugin/option_values_size.h"
 
 static_assert(LongestStoredForm() <= kOptionValuesSize,
               "the options' longest stored form must fit the reader's 268 bytes");

@@ -88,9 +88,11 @@ constexpr uint32_t LongestField(const OptionSpec& option) {
       return kOptionTextSize;
     case OptionKind::kCheckBox:
       return 4;  // "OFF"
-    default:
+    case OptionKind::kRadioPair:
+    case OptionKind::kList:
       return 2;  // one digit
   }
+  return 0;  // no other kind: the switch names every one, and the compiler says where one is new
 }
 
 // The longest stored form, every field at its longest.

@@ -1,10 +1,10 @@
 // The Options dialog: the options of the option table shown in their controls and stored back on
 // OK.
-#include "lang/dialog_text_tables.h"
 #include "lang/localize_dialog.h"
+#include "lang/modal_dialog.h"
 #include "options/options.h"
+#include "options/options_dialog_texts.h"
 #include "res/resource.h"
-#include "ui/modal_dialog.h"
 
 // Static state of the Options dialog. WM_INITDIALOG stores its creation parameter here (the
 // address of OptionValues, as ShowOptions passes it); OK ends the dialog with it, so the reader

@@ -6,8 +6,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "contract/descriptor.h"
 #include "lang/dialog_text_tables.h"
-#include "plugin/descriptor.h"
+#include "options/options_dialog_texts.h"
 #include "res/resource.h"
 #include "ui/command_table.h"
 

@@ -1,5 +1,9 @@
 # Checks the built DLL's headers: i386, exactly the one undecorated export, imports from system
-# DLLs only (no compiler runtime), and a small stripped file.
+# DLLs only (no compiler runtime), and a stripped file of at most SIZE_LIMIT bytes (the profile's
+# CONVERTER_DLL_SIZE_LIMIT, or the format's).
+if(NOT SIZE_LIMIT MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "give the DLL's size limit in bytes: -DSIZE_LIMIT=N")
+endif()
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
@@ -33,7 +37,9 @@ if(sections MATCHES "\\.debug_" OR NOT sections MATCHES "no symbols")
   message(FATAL_ERROR "the DLL is not stripped")
 endif()
 file(SIZE ${DLL} size)
-if(size GREATER 65536)
-  message(FATAL_ERROR "the DLL is ${size} bytes; it should stay in tens of kilobytes")
+if(size GREATER SIZE_LIMIT)
+  message(FATAL_ERROR "the DLL is ${size} bytes, more than its limit of ${SIZE_LIMIT} "
+                      "(CONVERTER_DLL_SIZE_LIMIT)")
 endif()
-message(STATUS "${DLL}: ${size} bytes, imports ${imports}, export Tarnivel_Plugin_Entry")
+message(STATUS "${DLL}: ${size} bytes (at most ${SIZE_LIMIT}), imports ${imports}, "
+               "export Tarnivel_Plugin_Entry")

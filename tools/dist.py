@@ -116,9 +116,12 @@ def committed_languages(root):
 
 
 def tree_languages(root):
-    """The files of languages/ as they stand, where the source is no git work tree."""
+    """The files of languages/ as they stand, where the source is no git work tree (none where it
+    has no such folder)."""
     folder = os.path.join(root, "languages")
     files = []
+    if not os.path.isdir(folder):
+        return files
     for name in sorted(os.listdir(folder)):
         with open(os.path.join(folder, name), "rb") as f:
             files.append((name, f.read()))

@@ -61,8 +61,9 @@ def main(argv):
             print(f"== {value}", flush=True)
             command = re.sub(r"(^|&& )apt-get", lambda m: m.group(1) + " ".join(sudo + ["apt-get"]),
                              value) if sudo else value
-            env = dict(os.environ, GITHUB_WORKSPACE=clone,
-                       GIT_CONFIG_GLOBAL=os.path.join(scratch, "gitconfig"))
+            # The clone builds in its own folder, as on the forge, whatever build this was run from.
+            env = {k: v for k, v in os.environ.items() if k != "BUILD_DIR"}
+            env.update(GITHUB_WORKSPACE=clone, GIT_CONFIG_GLOBAL=os.path.join(scratch, "gitconfig"))
             done = subprocess.run(["bash", "-euo", "pipefail", "-c", command], cwd=clone, env=env)
             if done.returncode != 0:
                 sys.exit(f"forge_steps.py: the step '{value}' failed (exit {done.returncode})")

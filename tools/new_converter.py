@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Makes a new converter project from this one (./make.sh new).
 
-    ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]
+    ./make.sh new DIR --name NAME [--signature TEXT] [--mask PATTERN] [--title TEXT]
 
 DIR becomes a complete project: this tree's files, the profile (converter.cmake) filled in from the
-arguments (the build makes the sample documents and the format's fuzz seeds from it), the
-language files with the new identity line, the golden values of the tests for the new profile, a
-README of the new converter (this tree's guide kept as docs/AUTHORS-GUIDE.md), the pictures of its
-dialogs and reader window where this tree's build can render them, and a fresh git repository. Bad
-arguments, and anything that would make a project whose tests fail, get a message and exit 2, and
-nothing is written.
+arguments, the language files with the new identity line, the golden values of the tests for the
+new profile, a README of the new converter that links to this tree's pages in docs/, the
+pictures of its dialogs and reader window where this tree's build can render them, and a fresh git
+repository. Bad arguments, and anything that would make a project whose tests fail, get a message
+and exit 2, and nothing is written.
+
+The samples (format/samples/) are whole documents, copied as they are. --signature is a convenience
+for formats whose documents begin with their signature: the profile gets the new one, and each
+sample that begins with this tree's signature begins with the new one instead; a sample that does
+not is left as it is. Without --signature the profile keeps this tree's signature.
 """
 import datetime
 import os
@@ -22,7 +26,15 @@ import tempfile
 import textwrap
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-USAGE = "usage: ./make.sh new DIR --name NAME --signature TEXT [--mask PATTERN] [--title TEXT]"
+USAGE = "usage: ./make.sh new DIR --name NAME [--signature TEXT] [--mask PATTERN] [--title TEXT]"
+HELP = USAGE + """
+  --name       the DLL's base name: letters, digits, '_' and '-'
+  --signature  for a format whose documents begin with one: the profile's new signature (1 to 64
+               printable bytes), and each sample in format/samples/ that begins with the old one
+               begins with the new one instead; a sample that does not is left as it is. Without
+               it the profile keeps its signature and the samples stay as they are.
+  --mask       the documents' file mask (default *.NAME)
+  --title      the plug-in's title (default "NAME converter")"""
 
 DEVICE_NAMES = {"CON", "PRN", "AUX", "NUL"} | {f"{d}{i}" for d in ("COM", "LPT") for i in range(1, 10)}
 
@@ -48,7 +60,7 @@ class BadInput(Exception):
 
 def parse_arguments(argv):
     if not argv or argv[0] in ("-h", "--help"):
-        raise BadInput(USAGE)
+        raise BadInput(HELP)
     options = {"--name": None, "--signature": None, "--mask": None, "--title": None}
     positional = []
     i = 0
@@ -68,9 +80,8 @@ def parse_arguments(argv):
             i += 1
     if len(positional) != 1:
         raise BadInput(f"give one directory\n{USAGE}")
-    for required in ("--name", "--signature"):
-        if options[required] is None:
-            raise BadInput(f"{required} is missing\n{USAGE}")
+    if options["--name"] is None:
+        raise BadInput(f"--name is missing\n{USAGE}")
     return positional[0], options
 
 
@@ -391,6 +402,9 @@ def write_golden_values(path, profile, root):
 
 RECORD = b"; English: "
 TRANSLATE = b"; TRANSLATE: the English text of the new converter"
+# The translation an entry had before it was marked for translating again, kept where the
+# translator sees it.
+EARLIER = b"; Translated before: "
 
 
 def write_language_files(directory, profile):
@@ -432,40 +446,21 @@ def write_language_files(directory, profile):
             if records and records[0] == text:
                 out.append(line)
                 continue
-            kept = [c for c in comments if not c.startswith(RECORD) and c != TRANSLATE]
-            out[above:] = kept + [TRANSLATE, RECORD + text]
+            kept = [c for c in comments
+                    if not c.startswith(RECORD) and c != TRANSLATE and not c.startswith(EARLIER)]
+            earlier = [c for c in comments if c.startswith(EARLIER)]
+            translation = line.split(b"=", 1)[1]
+            # An entry already marked holds the English text, not a translation: what it had before
+            # stays as it was.
+            if TRANSLATE not in comments and translation and translation != text:
+                earlier = [EARLIER + translation]
+            out[above:] = kept + earlier + [TRANSLATE, RECORD + text]
             out.append(key.encode() + b"=" + text)
         open(path, "wb").write(b"\r\n".join(out))
 
 
 PICTURES = ("reader-en", "reader-ru", "options-en", "options-ru", "about-en", "about-ru",
             "goto-en", "goto-ru")
-
-
-def keep_the_guide(directory, profile, old):
-    """The template's README becomes docs/AUTHORS-GUIDE.md, the guide for authors that the new
-    README points to; its links are made relative to docs/."""
-    readme = os.path.join(directory, "README.md")
-    if not os.path.isfile(readme):
-        return
-    text = open(readme, encoding="utf-8").read()
-
-    def relink(m):
-        target = m.group(1)
-        moved = target[len("docs/"):] if target.startswith("docs/") else "../" + target
-        return "](" + moved + ")"
-
-    text = re.sub(r"\]\((?!https?:|#|/)([^)]+)\)", relink, text)
-    note = "# Guide for authors of converters\n\n" + textwrap.fill(
-        f"`{profile['CONVERTER_NAME']}` was made with `./make.sh new` from a converter template, "
-        f"`{old['CONVERTER_NAME']}`, and this is that template's guide. It describes the template "
-        f"as it stood: where it names `{old['CONVERTER_NAME']}.dll`, its signature or its texts, "
-        "read this project's, which `converter.cmake` gives. The pictures show this project's "
-        "converter.", width=100, break_long_words=False, break_on_hyphens=False) + "\n\n"
-    os.makedirs(os.path.join(directory, "docs"), exist_ok=True)
-    open(os.path.join(directory, "docs", "AUTHORS-GUIDE.md"), "w", encoding="utf-8").write(
-        note + re.sub(r"^# ", "## The template: ", text, count=1))
-    os.remove(readme)
 
 
 def drop_template_pictures(directory):
@@ -516,8 +511,56 @@ def render_pictures(directory):
     return True
 
 
+SAMPLES = os.path.join("format", "samples")
+
+
+def sample_paths(directory):
+    samples = os.path.join(directory, SAMPLES)
+    names = sorted(os.listdir(samples)) if os.path.isdir(samples) else []
+    return [os.path.join(samples, n) for n in names if os.path.isfile(os.path.join(samples, n))]
+
+
+def begins_with(path, prefix):
+    with open(path, "rb") as f:
+        return f.read(len(prefix)) == prefix
+
+
+def documents(directory, profile, quote="`"):
+    """The project's documents, named by the file mask, and by the signature only where every
+    sample begins with it: a format's signature may sit further in, or be none at all."""
+    mask, signature = profile["CONVERTER_FILE_MASK"], profile["CONVERTER_SIGNATURE"]
+    samples = sample_paths(directory)
+    named = f"files named {quote}{mask}{quote}"
+    if samples and all(begins_with(p, signature.encode()) for p in samples):
+        return f"{named} that begin with {quote}{signature}{quote}"
+    return named
+
+
+def resign_samples(directory, old, new):
+    """Each sample that begins with the old signature begins with the new one instead; the others
+    are left as they are."""
+    for path in sample_paths(directory):
+        if begins_with(path, old):
+            with open(path, "rb") as f:
+                document = f.read()
+            with open(path, "wb") as f:
+                f.write(new + document[len(old):])
+
+
+def interface_section():
+    """This tree's README's "The interface on one screen", which holds for every converter made
+    from it; empty where there is none."""
+    try:
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            found = re.search(r"^## The interface on one screen\n.*?(?=^## )", f.read(), re.M | re.S)
+    except OSError:
+        return ""
+    return found.group(0) if found else ""
+
+
 def write_readme(directory, profile, pictures):
-    """The new project's README: what the converter is, and how to build, test, try and ship it."""
+    """The new project's README: what the converter is, how to make it its author's, and how to
+    build, test, try and ship it."""
     name, title = profile["CONVERTER_NAME"], profile["CONVERTER_TITLE"]
     dll = name + ".dll"
     sample = "sample" + profile["CONVERTER_FILE_MASK"].replace("*", "", 1).replace("*", "").replace(
@@ -534,9 +577,8 @@ def write_readme(directory, profile, pictures):
                  "`./make.sh pictures` renders them into `docs/pictures/`.")
     intro = textwrap.fill(
         f"`{dll}` is a converter plug-in for the Tarnivel e-book reader, a 32-bit Windows program. "
-        f"It opens {profile['CONVERTER_FILE_TYPE']}: "
-        f"files named `{profile['CONVERTER_FILE_MASK']}` "
-        f"that begin with `{profile['CONVERTER_SIGNATURE']}`, converted into text for the reader. "
+        f"It opens {profile['CONVERTER_FILE_TYPE']}: {documents(directory, profile)}, "
+        "converted into text for the reader. "
         f"It adds the menu \"{profile['CONVERTER_MENU']}\" to the reader, "
         "with an About and a Go-to command and an Options dialog, "
         "and shows its texts in the reader's language through the files in `languages/`.",
@@ -548,9 +590,23 @@ def write_readme(directory, profile, pictures):
 {shown}
 
 It was made from a converter template with `./make.sh new`. Everything that names it is said once,
-in `converter.cmake`; its format is the folder `format/` (the rule, its examples, its samples). How
-to change its format, its texts, its options and its commands, and what each file does, is told in
-the guide for authors: [docs/AUTHORS-GUIDE.md](docs/AUTHORS-GUIDE.md).
+in `converter.cmake`; its format is the folder `format/` (the rule, its examples, its samples).
+`./make.sh help` lists every verb.
+
+{interface_section()}## Making it yours
+
+The pages in `docs/` are the template's guide: where they name the template's DLL, signature or
+texts, read this project's, which `converter.cmake` gives. In this order:
+
+1. The format, with the first hour of a new format as a checklist: [docs/format.md](docs/format.md).
+2. The names and texts in the profile: [docs/profile.md](docs/profile.md).
+3. Options and commands: [docs/options-and-commands.md](docs/options-and-commands.md).
+4. Translations: [docs/translating.md](docs/translating.md).
+
+Trying it: [docs/workbench.md](docs/workbench.md) and [docs/reader-window.md](docs/reader-window.md).
+Building and testing: [docs/building-and-testing.md](docs/building-and-testing.md); the golden values
+of the tests: [docs/deriving.md](docs/deriving.md); releases: [docs/releasing.md](docs/releasing.md);
+speed: [docs/speed.md](docs/speed.md).
 
 ## Build and test
 
@@ -592,6 +648,20 @@ the version and the address where users reach you (`CONVERTER_VERSION`,
 `CONVERTER_AUTHOR_ADDRESS`) in `converter.cmake`.
 """
     open(os.path.join(directory, "README.md"), "w", encoding="utf-8").write(text)
+
+
+def name_the_workflow(directory, profile):
+    """The forge's workflow, named after the new converter; its steps take everything else from
+    the project's own commands."""
+    path = os.path.join(directory, ".github", "workflows", "build.yml")
+    if not os.path.isfile(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    lines = [f"name: {profile['CONVERTER_NAME']}" if line.startswith("name: ") else line
+             for line in lines]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
 
 
 def template_files():
@@ -645,8 +715,11 @@ def usual_directory_mode():
 
 
 def make_project(directory, name, signature, mask, title):
+    """Makes the project and gives its profile; `signature` None keeps this tree's signature and
+    its samples as they are."""
     old = read_profile(os.path.join(ROOT, "converter.cmake"))
-    profile = new_profile(name, signature, mask, title)
+    profile = new_profile(name, old["CONVERTER_SIGNATURE"] if signature is None else signature,
+                          mask, title)
     # Everything is made in a directory beside DIR and moved into place once complete. An empty
     # DIR that is there already keeps its mode; a new one gets the user's usual mode.
     bare = directory.rstrip("/") or directory
@@ -659,11 +732,13 @@ def make_project(directory, name, signature, mask, title):
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copy2(os.path.join(ROOT, relative), target)
         write_profile(os.path.join(staging, "converter.cmake"), profile)
+        if signature is not None:
+            resign_samples(staging, old["CONVERTER_SIGNATURE"].encode(), signature.encode())
         golden = os.path.join(staging, "tests", "golden", "golden_values.h")
         if os.path.isfile(golden):
             write_golden_values(golden, profile, staging)
         write_language_files(staging, profile)
-        keep_the_guide(staging, profile, old)
+        name_the_workflow(staging, profile)
         drop_template_pictures(staging)
         write_readme(staging, profile, pictures=False)
         os.chmod(staging, mode)
@@ -678,6 +753,7 @@ def make_project(directory, name, signature, mask, title):
     if render_pictures(directory):
         write_readme(directory, profile, pictures=True)
     git_init(directory, name)
+    return profile
 
 
 def failure_reason(error):
@@ -706,7 +782,8 @@ def main(argv):
         name = options["--name"]
         check_name(name)
         signature = options["--signature"]
-        check_signature(signature)
+        if signature is not None:
+            check_signature(signature)
         mask = options["--mask"] if options["--mask"] is not None else f"*.{name}"
         check_mask(mask)
         title = options["--title"] if options["--title"] is not None else f"{name} converter"
@@ -716,7 +793,7 @@ def main(argv):
             given = options["--title"] is not None
             raise BadInput(f"{e}" + ("" if given else " (the title made from the name: give --title)"))
         check_directory(directory)
-        make_project(directory, name, signature, mask, title)
+        made = documents(directory, make_project(directory, name, signature, mask, title), "'")
     except BadInput as e:
         say(f"{command}: {e}")
         return 2
@@ -726,7 +803,7 @@ def main(argv):
     except Exception as e:  # noqa: BLE001  (whatever went wrong is told in one line)
         say(f"{command}: {failure_reason(e)}")
         return 2
-    print(f"made {directory}: {name}.dll converts {mask} documents that begin with '{signature}'")
+    print(f"made {directory}: {name}.dll converts {made}")
     print(f"next: cd {shlex.quote(directory)} && ./make.sh test")
     return 0
 

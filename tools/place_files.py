@@ -5,10 +5,11 @@
 
 - languages/*.lng keep their bytes (ANSI text in the file's own code page, CR LF line ends), with
   the profile's identity line as their first line;
-- format/samples/* hold the bodies of the sample documents: each is written behind the profile's
-  signature, under a name that the profile's file mask matches.
+- format/samples/* are whole documents of the format, header and all: each is copied as it is,
+  under a name that the profile's file mask matches.
 
-So a converter renamed in its profile keeps its translations and its samples."""
+So a converter renamed in its profile keeps its translations and its samples, and a real file of
+the format serves as a sample without a byte changed."""
 import os
 import sys
 
@@ -53,13 +54,13 @@ def sample_name(mask, stem):
     return mask.replace(b"*", stem, 1).replace(b"*", b"").replace(b"?", b"x").decode()
 
 
-def place_samples(signature, mask, source, target):
+def place_samples(mask, source, target):
     os.makedirs(target, exist_ok=True)
     for name in sorted(os.listdir(source)):
         with open(os.path.join(source, name), "rb") as f:
-            body = f.read()
+            document = f.read()
         stem = name.split(".", 1)[0].encode()
-        write_if_changed(os.path.join(target, sample_name(mask, stem)), signature + body)
+        write_if_changed(os.path.join(target, sample_name(mask, stem)), document)
 
 
 def main():
@@ -67,8 +68,8 @@ def main():
     values = read_values(values_path)
     place_languages(values["CONVERTER_IDENTITY_LINE"], os.path.join(root, "languages"),
                     os.path.join(output, "languages"))
-    place_samples(values["CONVERTER_SIGNATURE"], values["CONVERTER_FILE_MASK"],
-                  os.path.join(root, "format", "samples"), os.path.join(output, "samples"))
+    place_samples(values["CONVERTER_FILE_MASK"], os.path.join(root, "format", "samples"),
+                  os.path.join(output, "samples"))
 
 
 if __name__ == "__main__":

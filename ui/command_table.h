@@ -8,8 +8,8 @@
 
 #include <iterator>
 
+#include "contract/descriptor.h"
 #include "lang/dialog_text_tables.h"
-#include "plugin/descriptor.h"
 #include "res/resource.h"
 #include "ui/commands.h"
 

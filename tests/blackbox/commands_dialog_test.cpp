@@ -1,8 +1,8 @@
 // The About and Go-to commands through the descriptor's command table, as the reader runs them.
 #include <windows.h>
 
+#include "convert/format_examples.h"
 #include "options/option_codec.h"
-#include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/plugin_fixture.h"
@@ -26,8 +26,8 @@ class CommandsDialogTest : public PluginTest {
   // A conversion whose HostRecode answers 11: text_end 11, text_middle 5.
   void ConvertTo11Characters() {
     reader.recode_result = 11;
-    ASSERT_EQ(reader.Convert(CONVERTER_SIGNATURE "a body of more than eleven characters", 4).result,
-              kConverted);
+    const FormatExample e = DocumentOfText("a text of more than eleven characters");
+    ASSERT_EQ(reader.Convert(e.document, e.tab_width).result, kConverted);
   }
 };
 

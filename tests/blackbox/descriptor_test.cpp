@@ -19,6 +19,13 @@ const uint32_t* Words(const PluginDescriptor& d) { return reinterpret_cast<const
 // The word of the descriptor that holds `offset`.
 constexpr int WordAt(size_t offset) { return static_cast<int>(offset / 4); }
 
+// The reader's functions answer for one stand-in: a second one while the first lives is refused
+// where it is made, not left to take the first one's calls over.
+TEST(StandInReaderDeathTest, ASecondLiveOneIsRefused) {
+  StandInReader first;
+  EXPECT_DEATH({ StandInReader second; }, "a second stand-in reader while one is live");
+}
+
 TEST(Descriptor, EveryWordIsZeroBeforeTheFirstEntryCall) {
   // The descriptor's place in the image is learnt from one load, then read in a fresh load
   // before its entry is called.

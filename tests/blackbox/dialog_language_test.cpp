@@ -5,11 +5,11 @@
 
 #include <functional>
 
+#include "base/text_variants.h"
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
 #include "tests/blackbox/plugin_fixture.h"
-#include "tests/support/text_variants.h"
 #include "tools/reader/process_counts.h"
 
 namespace {

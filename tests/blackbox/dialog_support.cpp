@@ -8,16 +8,11 @@
 #include <utility>
 
 #include "lang/dialog_text_tables.h"
+#include "options/options_dialog_texts.h"
 #include "profile.h"
 #include "tests/support/template_options.h"
+#include "tools/shared/plugin_calls.h"
 #include "ui/command_table.h"
-
-ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id) {
-  for (int32_t i = 0; i < d.command_count; ++i) {
-    if (d.commands[i].command_id == command_id) return d.commands[i].handler;
-  }
-  return NULL;
-}
 
 static int32_t OpenCommand(PluginDescriptor& d, int32_t command_id, HWND owner) {
   ShowDialogCallback handler = CommandHandler(d, command_id);

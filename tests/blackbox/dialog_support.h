@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "profile.h"
 #include "tests/blackbox/language_dir.h"
 #include "tools/reader/dialog_driver.h"
@@ -48,9 +48,6 @@ std::set<int> AskedTextIds();
 
 // Whether the option and command tables are the template's own.
 bool TablesAreTheTemplates();
-
-// The handler of the command `command_id` in the descriptor's command table, or NULL.
-ShowDialogCallback CommandHandler(const PluginDescriptor& d, int32_t command_id);
 
 // The text `text_id` of `module`'s string table; empty when there is none.
 std::string StringTableText(HMODULE module, int text_id);

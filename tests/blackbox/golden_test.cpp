@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/format_examples.h"
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
@@ -130,8 +131,11 @@ TEST_F(GoldenTest, VersionBlock) {
   }
 }
 
-TEST_F(GoldenTest, SignatureIsClaimed) {
-  const std::string document = std::string(kGoldenSignature) + "a body";
+// Where the signature stands in a document is the format's to say (at its start, further in, or
+// nowhere): the profile's is pinned, and a document of the format's own is claimed.
+TEST_F(GoldenTest, SignatureIsPinnedAndTheFormatsDocumentClaimed) {
+  EXPECT_STREQ(CONVERTER_SIGNATURE, kGoldenSignature);
+  const std::string document = FormatExamples().front().document;
   EXPECT_EQ(descriptor().probe(reinterpret_cast<const uint8_t*>(document.data()),
                                static_cast<uint32_t>(document.size()), 0),
             kProbeClaimed);

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_variants.h"
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
-#include "tests/support/text_variants.h"
 
 namespace {
 

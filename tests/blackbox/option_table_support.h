@@ -27,9 +27,11 @@ inline std::string StoredField(const OptionSpec& option, const std::string& text
       return text;
     case OptionKind::kCheckBox:
       return number == 1 ? "ON" : "OFF";
-    default:
+    case OptionKind::kRadioPair:
+    case OptionKind::kList:
       return std::to_string(number);
   }
+  return "";  // no other kind: the switch names every one
 }
 
 // A value of an option other than its default: a text, the other radio button, the other check
@@ -42,9 +44,10 @@ inline int32_t OtherNumber(const OptionSpec& option) {
       return 1 - option.default_value;
     case OptionKind::kList:
       return option.default_value == option.item_count - 1 ? 0 : option.item_count - 1;
-    default:
-      return 0;
+    case OptionKind::kText:
+      return 0;  // a text's other value is another text; its number is not read
   }
+  return 0;  // no other kind: the switch names every one
 }
 
 #endif

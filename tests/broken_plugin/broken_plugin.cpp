@@ -1,11 +1,13 @@
 // A deliberately broken plug-in for the workbench's tests: the entry and descriptor of a real
 // one, with one fault chosen when it is built (BROKEN_FAULT), so that the workbench can be shown
-// to catch it. It converts documents of the profile's format; it is not part of the product.
+// to catch it. It converts documents of the test plug-ins' own format
+// (tests/support/test_plugin_format.h); it is not part of the product.
 #include <string.h>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "profile.h"
 #include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 
 #define FAULT_SIZE 1             // the descriptor claims 148 bytes
 #define FAULT_OVERRUN 2          // the converter writes one byte past its block
@@ -45,7 +47,6 @@ static PluginCommand commands[kCommandCount];
 static char option_values[kOptionValuesSize];
 static const char option_names[] = "E\0RB\0CHB\0COMBS\0";
 static volatile int spinning = 1;
-static const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
 
 #if BROKEN_FAULT == FAULT_QUIET_EXIT || BROKEN_FAULT == FAULT_DLLMAIN_QUIET_EXIT
 // ExitProcess looked up by name: the call passes by the plug-in's import table, where a reader may
@@ -108,8 +109,8 @@ static int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
   SetUnhandledExceptionFilter(OwnFilter);
   *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(length & 0)) = 1;
 #endif
-  if (length < kSignatureLength) return kProbeClaimed;
-  return memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  if (length < kTestSignatureLength) return kProbeClaimed;
+  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
 }
 
 #if BROKEN_FAULT == FAULT_ANSWERS
@@ -117,9 +118,9 @@ static int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
 // handle, 's' a static buffer, 'z' a null text; all with result 0.
 static bool WrongAnswer(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length) {
   static char static_text[] = "static";
-  if (length <= static_cast<int32_t>(kSignatureLength)) return false;
+  if (length <= static_cast<int32_t>(kTestSignatureLength)) return false;
   *out_length = 6;
-  switch (data[kSignatureLength]) {
+  switch (data[kTestSignatureLength]) {
     case 'n':
       return true;
     case 'm':
@@ -142,13 +143,13 @@ static int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_te
                               int32_t* out_length, uint32_t, uint32_t) {
   END_PROCESS(0);
 #if BROKEN_FAULT == FAULT_CRASH
-  volatile uint8_t first = data[kSignatureLength];
+  volatile uint8_t first = data[kTestSignatureLength];
   (void)first;
 #endif
 #if BROKEN_FAULT == FAULT_ANSWERS
   if (WrongAnswer(data, length, out_text, out_length)) return kConverted;
 #endif
-  const int32_t signature = static_cast<int32_t>(kSignatureLength);
+  const int32_t signature = static_cast<int32_t>(kTestSignatureLength);
   int32_t body = length > signature ? length - signature : 0;
   char* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(body) + 1));
   if (block == NULL) {
@@ -190,30 +191,24 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   placed->size = kDescriptorSize;
   return placed;
 #endif
-  PluginDescriptor& d = descriptor;
-  d.size = BROKEN_FAULT == FAULT_SIZE ? kDescriptorSize - 4 : kDescriptorSize;
-  d.name = "Broken test plug-in";
+  // A whole half first; then the fault this build is about spoils its words.
+  const bool null_slots = BROKEN_FAULT == FAULT_NULL_SLOTS;
+  commands[0] = {kCommandNumbers[0], null_slots ? NULL : ShowNothing};
+  commands[1] = {kCommandNumbers[1], null_slots ? NULL : ShowNothing};
+  PluginDescriptor& d = *FillPluginHalf(
+      descriptor, {"Broken test plug-in", option_names, option_values, 4, CONVERTER_FILE_MASK,
+                   commands, kCommandCount, GetText, ShowNothing, Probe, Convert});
+  if (BROKEN_FAULT == FAULT_SIZE) d.size = kDescriptorSize - 4;
 #if BROKEN_FAULT == FAULT_LONG_NAME
   memset(long_name, 'n', sizeof long_name - 1);
   d.name = long_name;
 #endif
-  SetFixedWords(d);
-  d.option_names = option_names;
-  d.option_values = option_values;
-  d.option_count = 4;
-  d.file_mask = CONVERTER_FILE_MASK;
-  d.menu_id = kMenuId;
-  d.command_count = kCommandCount;
-  d.commands = commands;
-  commands[0].command_id = kCommandNumbers[0];
-  commands[1].command_id = kCommandNumbers[1];
-  const bool null_slots = BROKEN_FAULT == FAULT_NULL_SLOTS;
-  d.get_text = null_slots ? NULL : GetText;
-  d.show_options = null_slots ? NULL : ShowNothing;
-  d.probe = null_slots ? NULL : Probe;
-  d.convert = null_slots ? NULL : Convert;
-  commands[0].handler = null_slots ? NULL : ShowNothing;
-  commands[1].handler = null_slots ? NULL : ShowNothing;
+  if (null_slots) {
+    d.get_text = NULL;
+    d.show_options = NULL;
+    d.probe = NULL;
+    d.convert = NULL;
+  }
   return &d;
 }
 

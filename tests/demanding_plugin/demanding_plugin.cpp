@@ -10,11 +10,12 @@
 #include <string>
 
 #include "base/guards.h"
+#include "contract/descriptor.h"
 #include "lang/language_header.h"
 #include "lang/load_text.h"
-#include "plugin/descriptor.h"
 #include "tests/demanding_plugin/demanding_ids.h"
 #include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 
 namespace {
 
@@ -289,29 +290,7 @@ int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
 int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length,
                        uint32_t, uint32_t) {
   ParseOptions();
-  const int32_t signature = static_cast<int32_t>(kSignatureLength);
-  const bool ours = length >= signature && memcmp(data, kSignature, kSignatureLength) == 0;
-  int32_t body = ours ? length - signature : 0;
-  char* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(body) + 2));
-  if (block == NULL) {
-    *out_length = 0;
-    return kOutOfMemory;
-  }
-  if (!ours) {
-    memcpy(block, "\r\n", 2);
-    *out_text = block;
-    *out_length = 2;
-    return kNotThisFormat;
-  }
-  memcpy(block, data + signature, static_cast<size_t>(body));
-  block[body] = '\0';
-  if (body > 0) {
-    if (*descriptor.text_code == -1) *descriptor.text_code = descriptor.HostDetectCode(block, body);
-    body = descriptor.HostRecode(block, body, block, *descriptor.text_code);
-  }
-  *out_text = block;
-  *out_length = body;
-  return kConverted;
+  return ConvertBodyAsItStands(descriptor, kSignature, data, length, out_text, out_length);
 }
 
 }  // namespace
@@ -325,21 +304,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = kDescriptorSize;
-  d.name = "Demanding test plug-in";
-  SetFixedWords(d);
-  d.option_names = kOptionNames;
-  d.option_values = option_values;
-  d.option_count = kOptionCount;
-  d.file_mask = "*.dmd";
-  d.menu_id = kMenuId;
-  d.command_count = 1;
-  d.commands = commands;
-  d.get_text = GetText;
-  d.show_options = ShowOptions;
-  d.probe = Probe;
-  d.convert = Convert;
   commands[0] = {DEMANDING_ABOUT_COMMAND, ShowAbout};
-  return &d;
+  return FillPluginHalf(
+      descriptor, {"Demanding test plug-in", kOptionNames, option_values, kOptionCount, "*.dmd",
+                   commands, 1, GetText, ShowOptions, Probe, Convert});
 }

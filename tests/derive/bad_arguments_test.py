@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """./make.sh new refuses what would make a project whose tests fail, with exit 2, a message and
-nothing written; and a good derivation into a path with spaces works, gets the user's usual mode,
-and its own scripts work there. Quick: nothing is built.
+nothing written, on both sides of each limit that it sets; and a good derivation into a path with
+spaces works, gets the user's usual mode, and its own scripts work there. The refusals are quick:
+they are given no build of this tree to render a project's pictures with, so one let through by
+mistake builds nothing either. Every folder made goes, and the Wine server of any prefix made in
+it is stopped, on every path.
 
     bad_arguments_test.py ROOT
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.dirname(
@@ -18,9 +18,15 @@ sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import new_converter  # noqa: E402  (its own limits and names, not copies)
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scratch  # noqa: E402  (folders that go, and what ran in them stopped, on every path)
 
-def make_new(make_sh, *args, cwd=None):
-    return subprocess.run([make_sh, "new", *args], capture_output=True, cwd=cwd)
+
+def make_new(make_sh, *args, cwd=None, build_dir=None):
+    """./make.sh new; `build_dir` stands for the build of this tree that renders the project's
+    pictures (by default the one make.sh finds)."""
+    env = dict(os.environ, BUILD_DIR=build_dir) if build_dir else None
+    return scratch.run([make_sh, "new", *args], cwd=cwd, env=env)
 
 
 GOOD = ["--name", "qxzconv", "--signature", "<<QXZ>>"]
@@ -31,7 +37,8 @@ assert len(LONG_TITLE) == new_converter.LONGEST_TITLE
 class BadArguments(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.mkdtemp(prefix="bad arguments ")
+        cls.folder = scratch.Scratch("bad arguments ")
+        cls.scratch = cls.folder.path
         cls.make_sh = os.path.join(ROOT, "make.sh")
         os.mkdir(os.path.join(cls.scratch, "empty"))
         os.mkdir(os.path.join(cls.scratch, "full"))
@@ -44,10 +51,14 @@ class BadArguments(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        shutil.rmtree(cls.scratch, ignore_errors=True)
+        cls.folder.remove()
 
     def at(self, name):
         return os.path.join(self.scratch, name)
+
+    def refuse(self, *args):
+        """./make.sh new with no build to render pictures with: a folder that does not exist."""
+        return make_new(self.make_sh, *args, cwd=self.at("empty"), build_dir=self.at("no build"))
 
     def cases(self):
         new = self.at("new")
@@ -56,7 +67,7 @@ class BadArguments(unittest.TestCase):
             # The command line.
             ([], "usage: ./make.sh new"),
             ([new, "--signature", "A"], "--name is missing"),
-            ([new, "--name", "qxzconv"], "--signature is missing"),
+            ([new, "--name", "qxzconv", "--signature"], "--signature needs a value"),
             ([new, *GOOD, "--colour", "red"], "unknown option --colour"),
             ([new, *GOOD, "--name", "other"], "--name is given twice"),
             ([new, *GOOD, "--mask", "*.a", "--mask", "*.b"], "--mask is given twice"),
@@ -111,7 +122,7 @@ class BadArguments(unittest.TestCase):
         before = self.listing()
         for args, told in self.cases():
             with self.subTest(args=args):
-                run = make_new(self.make_sh, *args, cwd=self.at("empty"))
+                run = self.refuse(*args)
                 err = run.stderr.decode("utf-8", "replace")
                 self.assertEqual(run.returncode, 2, err)
                 self.assertIn(told, err)
@@ -119,8 +130,77 @@ class BadArguments(unittest.TestCase):
                 self.assertEqual(self.listing(), before, "something was written")
                 self.assertEqual(os.listdir(self.at("empty")), [])
 
+    # Each limit, on both sides. The arguments are checked in this order, then the directory; a
+    # value that passes leaves the refusal to the argument after it, given a bad value here, and
+    # the title, the last, to the directory, which is full.
+    CHECK_ORDER = ["--name", "--signature", "--mask", "--title"]
+    NEXT_REFUSAL = {
+        "--name": ("", "the signature '' must be 1 to 64 printable ASCII bytes"),
+        "--signature": ("", "the mask '' must be one file-name pattern"),
+        "--mask": ('say "hi"', "without quotes or backslashes"),
+        "--title": (None, "exists and is not an empty directory"),
+    }
+    LIMITS = [
+        # option, value, and the refusal it gets (None: it passes)
+        ("--name", "q", None),
+        ("--name", "q" * 64, None),
+        ("--name", "q" * 65, "is not a valid file name"),
+        ("--name", "7conv", None),
+        ("--name", "q_x-z", None),
+        ("--name", "_conv", "is not a valid file name"),
+        ("--name", "-conv", "is not a valid file name"),
+        ("--name", "q.conv", "is not a valid file name"),
+        ("--signature", "S", None),
+        ("--signature", "S" * 64, None),
+        ("--signature", "S" * 65, "must be 1 to 64 printable ASCII bytes"),
+        ("--signature", "", "must be 1 to 64 printable ASCII bytes"),
+        ("--signature", " ~", None),
+        ("--signature", "<\x1f>", "must be 1 to 64 printable ASCII bytes"),
+        ("--signature", "<\x7f>", "must be 1 to 64 printable ASCII bytes"),
+        ("--mask", "*", None),
+        ("--mask", "*.q?z", None),
+        ("--mask", "", "must be one file-name pattern"),
+        ("--mask", "*.q\x7f", "must be one file-name pattern"),
+        ("--mask", "cons.txt", None),
+        ("--mask", "con.txt", "names a device (CON)"),
+        ("--mask", "com10.*", None),
+        ("--mask", "COM9.*", "names a device (COM9)"),
+        ("--title", LONG_TITLE, None),
+        ("--title", LONG_TITLE + "s", f"at most {new_converter.LONGEST_TITLE} characters"),
+        ("--title", "w" * new_converter.LONGEST_TITLE_WORD, None),
+        ("--title", "a " + "w" * new_converter.LONGEST_TITLE_WORD + " b", None),
+        ("--title", "w" * (new_converter.LONGEST_TITLE_WORD + 1),
+         f"has {new_converter.LONGEST_TITLE_WORD + 1} characters"),
+        ("--title", "a " + "w" * (new_converter.LONGEST_TITLE_WORD + 1) + " b",
+         f"has {new_converter.LONGEST_TITLE_WORD + 1} characters"),
+        ("--title", "~ !", None),
+        ("--title", "   ", "must be printable ASCII"),
+        ("--title", "a\\b", "without quotes or backslashes"),
+        ("--title", "a\x7fb", "must be printable ASCII"),
+    ] + [("--mask", f"*.q{c}z", "must be one file-name pattern") for c in '"\\/|<>:;']
+
+    def test_each_limit_is_taken_on_both_sides(self):
+        before = self.listing()
+        for option, value, refusal in self.LIMITS:
+            with self.subTest(option=option, value=value):
+                given = {"--name": "qxzconv", "--signature": "<<QXZ>>", option: value}
+                later = self.CHECK_ORDER[self.CHECK_ORDER.index(option) + 1:]
+                next_value, next_refusal = self.NEXT_REFUSAL[option]
+                if later:
+                    given[later[0]] = next_value
+                args = [a for pair in given.items() for a in pair]
+                run = self.refuse(self.at("full"), *args)
+                err = run.stderr.decode("utf-8", "replace")
+                self.assertEqual(run.returncode, 2, err)
+                self.assertNotIn("Traceback", err)
+                if refusal is None:
+                    self.assertIn(next_refusal, err, "refused, though within the limit")
+                else:
+                    self.assertIn(refusal, err)
+                self.assertEqual(self.listing(), before, "something was written")
+
     def test_a_name_that_is_no_text_is_told_without_a_traceback(self):
-        run = make_new(self.make_sh, os.path.join(self.scratch.encode(), b"caf\xe9").decode(
+        run = self.refuse(os.path.join(self.scratch.encode(), b"caf\xe9").decode(
             "utf-8", "surrogateescape"), *GOOD)
         self.assertEqual(run.returncode, 2, run.stderr)
         self.assertIn(b"caf\xe9 exists and is not an empty directory", run.stderr)
@@ -136,33 +216,33 @@ class BadArguments(unittest.TestCase):
 
 class GoodDerivation(unittest.TestCase):
     def test_a_path_with_spaces_gets_the_usual_mode_and_its_scripts_work_there(self):
-        scratch = tempfile.mkdtemp(prefix="good derivation ")
+        # Each derivation renders its pictures where this tree's build can: it builds the project
+        # and boots its prefix, whose server the folder's removal stops.
+        folder = scratch.Scratch("good derivation ")
+        self.addCleanup(folder.remove)
+        project = folder.at("my new converter")
+        old_umask = os.umask(0o027)
         try:
-            project = os.path.join(scratch, "my new converter")
-            old_umask = os.umask(0o027)
-            try:
-                run = make_new(os.path.join(ROOT, "make.sh"), project, *GOOD, "--title", LONG_TITLE)
-            finally:
-                os.umask(old_umask)
-            self.assertEqual(run.returncode, 0, run.stderr)
-            self.assertEqual(os.stat(project).st_mode & 0o777, 0o750)
-            profile = new_converter.read_profile(os.path.join(project, "converter.cmake"))
-            self.assertEqual(profile["CONVERTER_NAME"], "qxzconv")
-            self.assertEqual(profile["CONVERTER_TITLE"], LONG_TITLE)
-            # The derived project's own command, from its path with spaces: it refuses as this
-            # one does, and derives again.
-            derived_make = os.path.join(project, "make.sh")
-            run = make_new(derived_make, os.path.join(project, "inner"), *GOOD)
-            self.assertEqual(run.returncode, 2, run.stderr)
-            self.assertIn(b"lies inside the template's tree", run.stderr)
-            again = os.path.join(scratch, "and another")
-            run = make_new(derived_make, again, "--name", "vyvconv", "--signature", "<<VYV>>")
-            self.assertEqual(run.returncode, 0, run.stderr)
-            self.assertEqual(new_converter.read_profile(
-                os.path.join(again, "converter.cmake"))["CONVERTER_NAME"], "vyvconv")
+            run = make_new(os.path.join(ROOT, "make.sh"), project, *GOOD, "--title", LONG_TITLE)
         finally:
-            shutil.rmtree(scratch, ignore_errors=True)
+            os.umask(old_umask)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(os.stat(project).st_mode & 0o777, 0o750)
+        profile = new_converter.read_profile(os.path.join(project, "converter.cmake"))
+        self.assertEqual(profile["CONVERTER_NAME"], "qxzconv")
+        self.assertEqual(profile["CONVERTER_TITLE"], LONG_TITLE)
+        # The derived project's own command, from its path with spaces: it refuses as this
+        # one does, and derives again.
+        derived_make = os.path.join(project, "make.sh")
+        run = make_new(derived_make, os.path.join(project, "inner"), *GOOD)
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertIn(b"lies inside the template's tree", run.stderr)
+        again = folder.at("and another")
+        run = make_new(derived_make, again, "--name", "vyvconv", "--signature", "<<VYV>>")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(new_converter.read_profile(
+            os.path.join(again, "converter.cmake"))["CONVERTER_NAME"], "vyvconv")
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    scratch.main()

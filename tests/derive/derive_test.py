@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """Derives a converter from this tree with ./make.sh new, builds its DLL, and checks it with this
-tree's workbench: the new name and mask in the descriptor, the new signature claimed and this
-tree's refused, `check` passing on the derived samples, nothing of this tree's format left in
-the DLL's bytes, and translations that know their source: current after the derivation, stale
-after a rename by hand in the profile, and marked for the translator by ./make.sh golden. The new
-project speaks of itself: its README, its pictures and its release zip carry its own names. Then a
-second format (second_rule/ beside this file: a text half as long as its body, the plain rule
-only) takes the place of a derived project's format folder, and with no other file edited the
-derived project's tests of the format and the converter pass and `check` passes on its DLL.
+tree's workbench: the new name and mask in the descriptor, its samples claimed (and, where the
+format's documents begin with the profile's signature, a new one given and this tree's refused),
+`check` passing on the derived samples, nothing of this tree's names left in the DLL's bytes, and
+translations that know their source: current after the derivation, stale after a rename by hand in
+the profile, and marked for the translator by ./make.sh golden. The new project speaks of itself:
+its README, its pictures and its release zip carry its own names. Then a format of the shape real
+e-book formats have (record_format/ beside this file: a header with its type and creator in the
+middle, a record list, records compressed each on its own with zlib, the plain rule only) takes
+the place of a derived project's format folder, and with no other file edited the derived
+project's tests of the format and the converter pass, `check` passes on its DLL, its samples give
+the texts they were written with and a damaged one is refused.
 
     derive_test.py ROOT WINE_SH PREFIX WORKBENCH TOOLCHAIN_FILE
 """
 import os
 import hashlib
+import importlib.util
 import re
 import shutil
 import subprocess
@@ -24,6 +28,7 @@ import zipfile
 ROOT, WINE_SH, PREFIX, WORKBENCH, TOOLCHAIN = sys.argv[1:6]
 sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(ROOT, "tools"))
+import doc_links  # noqa: E402  (the rule for the pages' links that this tree is held to)
 import new_converter  # noqa: E402  (the derivation command's own profile reader)
 
 TEMPLATE = new_converter.read_profile(os.path.join(ROOT, "converter.cmake"))
@@ -41,14 +46,39 @@ def words(text):
     return [w for w in re.findall(r"[A-Za-z0-9]+", text) if len(w) >= 3]
 
 
-def template_words():
-    """What names this tree's converter and its format, and nothing of the reader's."""
-    keys = ("CONVERTER_NAME", "CONVERTER_SIGNATURE", "CONVERTER_FILE_MASK")
-    return sorted({w.lower() for key in keys for w in words(TEMPLATE[key])})
+def template_words(project):
+    """What names this tree's converter and its format, and nothing of the reader's, as
+    (word, profile key): a word that the derived project's own texts hold too (a signature's
+    "doc" in "documents") tells nothing."""
+    texts = " ".join(new_converter.read_profile(os.path.join(project, "converter.cmake")).values())
+    return sorted({(w.lower(), key) for key in renamed_keys() for w in words(TEMPLATE[key])
+                   if w.lower() not in texts.lower()})
 
 
+def renamed_keys():
+    """The profile's values that the derivation gives anew."""
+    return ("CONVERTER_NAME", "CONVERTER_FILE_MASK") + (("CONVERTER_SIGNATURE",) if SIGNED else ())
+
+
+def samples_begin_with(folder, signature):
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            if not f.read().startswith(signature.encode()):
+                return False
+    return bool(names)
+
+
+# Where this tree's samples begin with its signature, the derivation gives a new one and the
+# documents follow it; a format whose signature lies elsewhere (or that has none of the profile's)
+# keeps the profile's, and what is said here of signatures is passed over.
+SIGNED = samples_begin_with(os.path.join(ROOT, "format", "samples"), TEMPLATE["CONVERTER_SIGNATURE"])
+UNSIGNED = ("this tree's samples do not begin with the profile's signature "
+            f"({TEMPLATE['CONVERTER_SIGNATURE']!r}): its format keeps the signature elsewhere, and "
+            "a derivation keeps the profile's")
 NAME = different(["qxzconv", "vyvconv"], TEMPLATE["CONVERTER_NAME"])
-SIGNATURE = different(["<<QXZ-doc>>", "<<VYV-text>>"], TEMPLATE["CONVERTER_SIGNATURE"])
+SIGNATURE = (different(["<<QXZ-doc>>", "<<VYV-text>>"], TEMPLATE["CONVERTER_SIGNATURE"]) if SIGNED
+             else TEMPLATE["CONVERTER_SIGNATURE"])
 MASK = "*." + NAME[:3]
 TITLE = NAME[:3].upper() + " test converter"
 ADDRESS = NAME + "-author@example.org"
@@ -74,18 +104,54 @@ def derive(directory, template_build):
     on an author's machine."""
     env = dict(os.environ, BUILD_DIR=template_build, GIT_CONFIG_COUNT="1",
                GIT_CONFIG_KEY_0="user.email", GIT_CONFIG_VALUE_0=ADDRESS)
-    made = run([os.path.join(ROOT, "make.sh"), "new", directory, "--name", NAME,
-                "--signature", SIGNATURE, "--mask", MASK, "--title", TITLE], env=env)
+    signature = ["--signature", SIGNATURE] if SIGNED else []
+    made = run([os.path.join(ROOT, "make.sh"), "new", directory, "--name", NAME, *signature,
+                "--mask", MASK, "--title", TITLE], env=env)
     if made.returncode != 0:
         raise AssertionError("make.sh new failed:\n" + made.stdout + made.stderr)
     return made
+
+
+def scratch_folder(test_class, prefix):
+    """A temporary folder that is removed when the class is done, also when its setUpClass fails
+    (which skips tearDownClass); a Wine server that a derived project's build started in its own
+    prefix there is stopped first."""
+    scratch = tempfile.mkdtemp(prefix=prefix)
+
+    def clean_up():
+        for top, dirs, _ in os.walk(scratch):
+            if "wineprefix" in dirs:
+                run([WINE_SH, os.path.join(top, "wineprefix"), "--stop"])
+                dirs.remove("wineprefix")
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    test_class.addClassCleanup(clean_up)
+    return scratch
+
+
+def samples(dll):
+    """The sample documents beside the DLL, as the build placed them: (name, bytes)."""
+    folder = os.path.join(os.path.dirname(dll), "samples")
+    found = []
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            found.append((name, f.read()))
+    return found
+
+
+def probe(dll, path):
+    """The probe's result for the document at `path`: "-2" claimed, "-1" declined."""
+    done = workbench("probe", dll, path)
+    if done.returncode != 0:
+        raise AssertionError(f"workbench probe {path} failed:\n" + done.stdout + done.stderr)
+    return re.match(r"result +(-?\d+) ", done.stdout).group(1)
 
 
 class Derivation(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # A path with spaces, as a user's may have: the build and the tools must take it.
-        cls.scratch = tempfile.mkdtemp(prefix="derive with spaces-")
+        cls.scratch = scratch_folder(cls, "derive with spaces-")
         cls.project = os.path.join(cls.scratch, NAME)
         cls.made = derive(cls.project, TEMPLATE_BUILD)
         # The tree that make.sh new built for the pictures, as the project's make.sh builds it.
@@ -110,47 +176,61 @@ class Derivation(unittest.TestCase):
         languages = os.path.join(os.path.dirname(self.dll), "languages")
         return workbench("lng-check", self.dll, languages).stdout
 
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.scratch, ignore_errors=True)
-
     def test_info_shows_the_new_name_and_mask(self):
         info = workbench("info", self.dll)
         self.assertEqual(info.returncode, 0, info.stdout + info.stderr)
         self.assertRegex(info.stdout, r'\nname +"' + re.escape(TITLE) + '"\n')
         self.assertRegex(info.stdout, r'\nfile mask +"' + re.escape(MASK) + '"\n')
 
-    def test_probe_claims_the_new_signature_only(self):
-        for signature, result in ((SIGNATURE, "-2"), (TEMPLATE["CONVERTER_SIGNATURE"], "-1")):
-            document = os.path.join(self.scratch, "probe" + result)
+    def test_probe_claims_the_derived_samples(self):
+        found = samples(self.dll)
+        self.assertTrue(found)
+        for name, _ in found:
+            self.assertEqual(probe(self.dll, os.path.join(os.path.dirname(self.dll), "samples", name)),
+                             "-2", name)
+
+    # The derived samples begin with the new signature; with this tree's instead, the probe
+    # declines them.
+    def test_probe_declines_the_template_signature(self):
+        if not SIGNED:
+            self.skipTest(UNSIGNED)
+        old, new = TEMPLATE["CONVERTER_SIGNATURE"].encode(), SIGNATURE.encode()
+        for name, data in samples(self.dll):
+            self.assertTrue(data.startswith(new), f"{name} does not begin with {new!r}")
+            document = os.path.join(self.scratch, "old signature " + name)
             with open(document, "wb") as f:
-                f.write(signature.encode() + b" a body long enough for any signature")
-            probe = workbench("probe", self.dll, document)
-            self.assertEqual(probe.returncode, 0, probe.stdout + probe.stderr)
-            self.assertRegex(probe.stdout, r"^result +" + result + " ", signature)
+                f.write(old + data[len(new):])
+            self.assertEqual(probe(self.dll, document), "-1", name)
 
     def test_check_passes_on_the_derived_samples(self):
-        samples = os.path.join(os.path.dirname(self.dll), "samples")
-        self.assertTrue(os.listdir(samples))
-        check = workbench("check", self.dll, "--samples", samples)
+        folder = os.path.join(os.path.dirname(self.dll), "samples")
+        self.assertTrue(os.listdir(folder))
+        check = workbench("check", self.dll, "--samples", folder)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
         self.assertRegex(check.stdout, r"\n(\d+) checks: \1 passed, 0 failed\n")
         self.assertNotIn("passed over", check.stdout)
 
-    def test_nothing_of_the_template_format_is_left_in_the_dll(self):
+    def test_nothing_of_the_template_names_is_left_in_the_dll(self):
         with open(self.dll, "rb") as f:
             data = f.read().lower()
-        for key in ("CONVERTER_NAME", "CONVERTER_SIGNATURE", "CONVERTER_FILE_MASK"):
-            for word in words(TEMPLATE[key]):
-                word = word.lower().encode()
-                # Resource texts are stored in UTF-16.
-                for form in (word, word.decode().encode("utf-16-le")):
-                    self.assertNotIn(form, data, f"{word.decode()} from {key}")
+        for word, key in template_words(self.project):
+            # Resource texts are stored in UTF-16.
+            for form in (word.encode(), word.encode("utf-16-le")):
+                self.assertNotIn(form, data, f"{word} from {key}")
+
+    def translations(self):
+        """The language files the derived project ships: as many as this tree's languages/ has."""
+        folder = os.path.join(self.project, "languages")
+        return sorted(n for n in os.listdir(folder) if n.lower().endswith(".lng"))
+
+    def translation(self, name):
+        with open(os.path.join(self.project, "languages", name), "rb") as f:
+            return f.read()
 
     def test_shipped_translations_record_the_derived_texts(self):
         report = self.lng_check()
         self.assertNotIn("stale", report)
-        self.assertRegex(report, r"\n2 files checked: 0 errors, ")
+        self.assertRegex(report, rf"\n{len(self.translations())} files checked: 0 errors, ")
         # Texts that the template's translations do not have yet stay in English; nothing else.
         for warning in re.findall(r": warning: .*", report):
             self.assertRegex(warning, r"^: warning: no entry for \d+ ", report)
@@ -168,17 +248,26 @@ class Derivation(unittest.TestCase):
         report = self.lng_check()
         stale = (f'warning: stale: the entry for 1060 translates "{menu}", but the plug-in\'s '
                  f'English text is now "{renamed}"')
-        self.assertEqual(report.count(stale), 2, report)
-        self.assertEqual(report.count("stale"), 2, report)
+        # Stale in every translation that has an entry for the menu.
+        translating = [n for n in self.translations() if b"\r\n1060=" in self.translation(n)]
+        self.assertTrue(translating)
+        self.assertEqual(report.count(stale), len(translating), report)
+        self.assertEqual(report.count("stale"), len(translating), report)
 
         golden = run([os.path.join(self.project, "make.sh"), "golden"])
         self.assertEqual(golden.returncode, 0, golden.stdout + golden.stderr)
         self.rebuild()
         report = self.lng_check()
         self.assertNotIn("stale", report)
-        for name in ("german.lng", "russian.lng"):
-            with open(os.path.join(self.project, "languages", name), "rb") as f:
-                shipped = f.read().decode("latin-1")
+        for name in translating:
+            shipped = self.translation(name).decode("latin-1")
+            # The template's translation, which the derivation marked for translating again, is
+            # still there for the translator to see.
+            with open(os.path.join(ROOT, "languages", name), "rb") as f:
+                before = re.search(rb"\r\n1060=([^\r]*)\r\n", f.read())
+            if before and before.group(1).decode("latin-1") != menu:
+                self.assertIn(f"; Translated before: {before.group(1).decode('latin-1')}\r\n",
+                              shipped)
             self.assertIn("; TRANSLATE: the English text of the new converter\r\n"
                           f"; English: {renamed}\r\n1060={renamed}\r\n", shipped)
 
@@ -187,22 +276,29 @@ class Derivation(unittest.TestCase):
         with open(os.path.join(self.project, *path), encoding="utf-8") as f:
             return f.read()
 
-    def test_readme_speaks_of_the_new_converter_and_points_to_the_guide(self):
+    def test_readme_speaks_of_the_new_converter_and_points_to_the_pages(self):
         readme = self.read("README.md")
         self.assertTrue(readme.startswith(f"# {NAME}: {TITLE}\n"), readme[:200])
-        for text in (NAME + ".dll", MASK, SIGNATURE, "./make.sh test", "./make.sh dist",
-                     "reader.exe", "(docs/AUTHORS-GUIDE.md)"):
+        # The documents are named by their signature only where they begin with it.
+        for text in (NAME + ".dll", MASK, *([SIGNATURE] if SIGNED else []), "./make.sh test",
+                     "./make.sh dist", "reader.exe", "(docs/format.md)", "Tarnivel_Plugin_Entry"):
             self.assertIn(text, readme)
-        for word in template_words():
-            self.assertNotIn(word, readme.lower())
-        guide = self.read("docs", "AUTHORS-GUIDE.md")
-        self.assertIn("./make.sh new", guide)
-        for target in re.findall(r"\]\((?!https?:)([^)#]+)\)", guide):
-            self.assertTrue(os.path.isfile(os.path.join(self.project, "docs", target)), target)
+        for word, key in template_words(self.project):
+            self.assertNotIn(word, readme.lower(), key)
+        # The pages come along as the template has them, with every link of theirs and of the
+        # README's pointing at a file, and a heading, of the new project.
+        self.assertIn("./make.sh new", self.read("docs", "deriving.md"))
+        self.assertFalse(os.path.exists(os.path.join(self.project, "docs", "AUTHORS-GUIDE.md")))
+        self.assertIn("docs/format.md", doc_links.pages(self.project))
+        self.assertEqual(doc_links.broken_links(self.project), [])
 
     def test_pictures_show_the_new_converter(self):
         if not all(os.path.isfile(p) for p in RENDERERS):
             self.skipTest("this tree's build has no rendering programs")
+        # A project derived from a template that was not built has no pictures of that template.
+        if not all(os.path.isfile(os.path.join(ROOT, "docs", "pictures", name + ".png"))
+                   for name in PICTURES):
+            self.skipTest("the template's pictures were left out: run ./make.sh pictures first")
         for name in PICTURES:
             with open(os.path.join(self.project, "docs", "pictures", name + ".png"), "rb") as f:
                 picture = f.read()
@@ -212,8 +308,18 @@ class Derivation(unittest.TestCase):
             if name.startswith(("reader-", "about-")):
                 self.assertFalse(picture == template, f"{name}.png shows the template")
         self.assertIn("](docs/pictures/reader-en.png)", self.read("README.md"))
+
+    def test_the_derivation_is_committed_whole(self):
         status = run(["git", "-C", self.project, "status", "--porcelain"])
+        self.assertEqual(status.returncode, 0, status.stderr)
         self.assertEqual(status.stdout, "", "the derivation left files out of its commit")
+
+    def test_forge_workflow_carries_the_new_name_and_lints_clean(self):
+        workflow = os.path.join(self.project, ".github", "workflows", "build.yml")
+        self.assertIn(f"\nname: {NAME}\n", self.read(".github", "workflows", "build.yml"))
+        lint = run(["node", os.path.join(self.project, "tools", "lint_workflows.cjs"), workflow],
+                   env=dict(os.environ, NODE_PATH=os.path.join(TEMPLATE_BUILD, "npm", "node_modules")))
+        self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
 
     def test_release_carries_the_new_names(self):
         out = os.path.join(self.scratch, "dist")
@@ -236,41 +342,49 @@ class Derivation(unittest.TestCase):
                 self.assertEqual(hashlib.sha256(z.read(folder + "/" + name)).hexdigest(), digest)
         for text in (NAME + ".dll", TITLE, MASK, ADDRESS):
             self.assertIn(text, read_me)
-        for word in template_words():
-            self.assertNotIn(word, " ".join(names + [read_me]).lower())
+        for word, key in template_words(self.project):
+            self.assertNotIn(word, " ".join(names + [read_me]).lower(), key)
 
 
-class SecondFormat(unittest.TestCase):
-    """The format folder is the one place a new format changes. The derived project builds its
-    DLL and the programs that test the format and the converter around it (the unit and white-box
-    tests of both builds, the black-box tests of the DLL, the format's fuzz seeds), and they pass.
-    The rest of its test command (dialogs, languages, the workbench's and the reader window's own
-    tests) does not depend on the format, and would double the test command's time."""
+RECORD_FORMAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "record_format")
+
+
+class RecordFormat(unittest.TestCase):
+    """The format folder is the one place a new format changes, also for a format of the shape
+    real e-book formats have, which links a library. The derived project installs the packages
+    its format names, builds its DLL and the programs that test the format and the converter
+    around it (the unit and white-box tests of both builds, the black-box tests of the DLL and
+    its check of imports and size, the format's fuzz seeds), and they pass. The rest of its test
+    command (dialogs, languages, the workbench's and the reader window's own tests) does not
+    depend on the format, and would double the test command's time."""
 
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.mkdtemp(prefix="derive-format-")
+        cls.scratch = scratch_folder(cls, "derive-format-")
         cls.project = os.path.join(cls.scratch, NAME)
         # No pictures for this one: a build of this tree without the rendering programs.
         derive(cls.project, os.path.join(cls.scratch, "no-build"))
         format_dir = os.path.join(cls.project, "format")
         shutil.rmtree(format_dir)
-        shutil.copytree(os.path.join(os.path.dirname(os.path.abspath(__file__)), "second_rule"),
-                        format_dir)
+        shutil.copytree(RECORD_FORMAT, format_dir)
         mingw = os.path.join(cls.project, "build", "mingw")
         native = os.path.join(cls.project, "build", "native")
         clang = dict(os.environ, CC="clang", CXX="clang++")
+        jobs = str(len(os.sched_getaffinity(0)))  # the cores this test may use
         cls.steps = []
         for step, env in (
+                ([os.path.join(cls.project, "tools", "setup.sh"), "--packages"], None),
                 (["cmake", "-S", cls.project, "-B", mingw, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
                   "-DCMAKE_BUILD_TYPE=Release", f"-DWINE_PREFIX={PREFIX}"], None),
-                (["cmake", "--build", mingw, "-j", str(os.cpu_count() or 2), "--target", "plugin",
-                  "shipped_files", "unit_tests", "plugin_tests"], None),
+                (["cmake", "--build", mingw, "-j", jobs, "--target", "plugin", "shipped_files",
+                  "unit_tests", "plugin_tests"], None),
                 ([WINE_SH, PREFIX, os.path.join(mingw, "bin", "unit_tests.exe")], None),
                 ([WINE_SH, PREFIX, os.path.join(mingw, "bin", "plugin_tests.exe")], None),
+                (["ctest", "--test-dir", mingw, "-R", "^dll_exports_and_imports$",
+                  "--output-on-failure"], None),
                 (["cmake", "-S", cls.project, "-B", native, "-DCMAKE_BUILD_TYPE=Debug"], clang),
-                (["cmake", "--build", native, "-j", str(os.cpu_count() or 2), "--target",
-                  "native_tests", "fuzz_format", "format_seeds"], clang),
+                (["cmake", "--build", native, "-j", jobs, "--target", "native_tests",
+                  "fuzz_format", "format_seeds"], clang),
                 ([os.path.join(native, "tests", "native_tests")], None),
                 ([os.path.join(native, "fuzz", "fuzz_format"), "-runs=0",
                   os.path.join(native, "fuzz", "seeds", "format")], None)):
@@ -279,51 +393,87 @@ class SecondFormat(unittest.TestCase):
             if done.returncode != 0:
                 break
         cls.dll = os.path.join(mingw, "bin", NAME + ".dll")
+        cls.seeds = os.path.join(native, "fuzz", "seeds", "format")
 
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.scratch, ignore_errors=True)
+    def convert(self, path):
+        """The workbench's conversion of the document at `path`: its report, and the text, which
+        it writes only for a document it converted (None otherwise)."""
+        text = os.path.join(self.scratch, "text")
+        if os.path.exists(text):
+            os.remove(text)
+        done = workbench("convert", self.dll, path, "--out", text)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        if not os.path.exists(text):
+            return done.stdout, None
+        with open(text, "rb") as f:
+            return done.stdout, f.read()
 
     def test_the_derived_tests_of_the_format_pass(self):
         for command, done in self.steps:
             self.assertEqual(done.returncode, 0,
                              command + " failed:\n" + done.stdout[-6000:] + done.stderr[-3000:])
-        self.assertEqual(len(self.steps), 8)
+        self.assertEqual(len(self.steps), 10)
         for command, done in self.steps:
             if command.endswith((".exe", "native_tests")):
                 self.assertRegex(done.stdout, r"\[  PASSED  \] [1-9][0-9]* tests?\.", command)
                 self.assertNotIn("FAILED", done.stdout, command)
 
+    def test_only_the_format_folder_differs_from_the_derivation(self):
+        status = run(["git", "-C", self.project, "status", "--porcelain", "--untracked-files=all"])
+        self.assertEqual(status.returncode, 0, status.stderr)
+        # Nothing at all, where the derived project's format is the record format already.
+        for path in [line[3:] for line in status.stdout.splitlines()]:
+            self.assertTrue(path.startswith("format/"), path)
+
     def test_check_passes_on_the_derived_dll(self):
-        samples = os.path.join(os.path.dirname(self.dll), "samples")
-        check = workbench("check", self.dll, "--samples", samples)
+        folder = os.path.join(os.path.dirname(self.dll), "samples")
+        check = workbench("check", self.dll, "--samples", folder)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertRegex(check.stdout, r"\n(\d+) checks: \1 passed, 0 failed\n")
         self.assertNotIn("passed over", check.stdout)
 
-    # A seed is the tab width's bytes, then a document. The build writes the seeds from the
-    # format's examples: each document of the format must begin with the derived signature behind
-    # those bytes, or the derived fuzzing never gets past the signature test.
-    def test_the_fuzz_seeds_carry_the_new_signature(self):
-        old, new = TEMPLATE["CONVERTER_SIGNATURE"].encode(), SIGNATURE.encode()
-        seeds = os.path.join(self.project, "build", "native", "fuzz", "seeds", "format")
-        names = sorted(os.listdir(seeds))
-        signed = 0
-        for name in names:
-            with open(os.path.join(seeds, name), "rb") as f:
-                seed = f.read()
-            # Seeds run to kilobytes: the messages name the seed, not its bytes.
-            self.assertNotIn(old, seed, f"{name} carries {old!r}")
-            signed += seed[4:].startswith(new)
-        self.assertGreater(signed, len(names) // 2, f"too few seeds begin with {new!r}")
+    # The samples were written by the format's own tool (make_samples.py), apart from the
+    # converter's code: each gives the text it was written with.
+    def test_the_samples_give_the_texts_they_were_written_with(self):
+        writer = os.path.join(self.project, "format", "make_samples.py")
+        module_plan = importlib.util.spec_from_file_location("make_samples", writer)
+        make_samples = importlib.util.module_from_spec(module_plan)
+        module_plan.loader.exec_module(make_samples)
+        written = {name.split(".", 1)[0]: text for name, (_, text) in make_samples.TEXTS.items()}
+        found = samples(self.dll)
+        self.assertEqual(sorted(name.split(".", 1)[0] for name, _ in found), sorted(written))
+        for name, _ in found:
+            report, text = self.convert(os.path.join(os.path.dirname(self.dll), "samples", name))
+            self.assertRegex(report, r"^result +0 ", name)
+            self.assertEqual(text, written[name.split(".", 1)[0]].encode("ascii"), name)
 
-    def test_the_rule_is_the_second_one(self):
-        document = os.path.join(self.scratch, "document")
-        with open(document, "wb") as f:
-            f.write(SIGNATURE.encode() + "half\r\n".encode("utf-16-le"))
-        converted = workbench("convert", self.dll, document)
-        self.assertEqual(converted.returncode, 0, converted.stdout + converted.stderr)
-        # Read as text, the line ends come as LF.
-        self.assertIn("text:\nhalf\n\n", converted.stdout)
+    # Cut short, a sample's last record lacks its end (a zlib stream, or stored bytes fewer than
+    # the header says): the converter refuses the document as the reader is told of a foreign one,
+    # with the empty line (CR LF).
+    def test_a_sample_cut_short_is_refused_as_damaged(self):
+        for name, data in samples(self.dll):
+            document = os.path.join(self.scratch, "cut " + name)
+            with open(document, "wb") as f:
+                f.write(data[:-5])
+            self.assertEqual(probe(self.dll, document), "-2", name)
+            report, text = self.convert(document)
+            self.assertRegex(report, r"^result +1 \(not this format\)\nlength +2\n", name)
+            self.assertIsNone(text, name)
+
+    # A seed is the tab width's bytes, then a document. The build writes the seeds from the
+    # format's examples: most must be documents that the DLL's probe claims, or the derived
+    # fuzzing never gets past the format's own test of what a document is.
+    def test_the_fuzz_seeds_are_documents_of_the_format(self):
+        names = sorted(os.listdir(self.seeds))
+        claimed = 0
+        for name in names:
+            with open(os.path.join(self.seeds, name), "rb") as f:
+                seed = f.read()
+            document = os.path.join(self.scratch, "seed document")
+            with open(document, "wb") as f:
+                f.write(seed[4:])
+            claimed += probe(self.dll, document) == "-2"
+        self.assertGreater(claimed, len(names) // 2, f"{claimed} of {len(names)} seeds claimed")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The forge's workflow: actionlint finds nothing in it, its test job runs the README's two
 commands in the README's order, its release job makes the release with ./make.sh dist, every
-action it uses is pinned to a commit, and it reads no secret.
+action it uses is pinned to a commit, and it reads no secret. And what the forge shows of the
+project holds together: every relative link of the README and of the pages in docs/ points at a
+file, and a heading, that exists.
 
     workflow_test.py ROOT NODE_MODULES
 """
@@ -14,6 +16,7 @@ import unittest
 ROOT, NODE_MODULES = sys.argv[1:3]
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tools"))
+import doc_links  # noqa: E402  (the links' rule, which the derivation test applies too)
 import forge_steps  # noqa: E402  (the workflow read as the step-by-step run reads it)
 
 WORKFLOW = os.path.join(ROOT, ".github", "workflows", "build.yml")
@@ -49,6 +52,12 @@ class Workflow(unittest.TestCase):
         for action in uses:
             self.assertRegex(action, r"^actions/(checkout|upload-artifact)@[0-9a-f]{40}$")
         self.assertNotIn("secrets.", text)
+
+
+class Pages(unittest.TestCase):
+    def test_every_relative_link_points_at_what_exists(self):
+        self.assertIn("docs/format.md", doc_links.pages(ROOT))
+        self.assertEqual(doc_links.broken_links(ROOT), [])
 
 
 if __name__ == "__main__":

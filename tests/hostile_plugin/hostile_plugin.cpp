@@ -1,7 +1,8 @@
-// A hostile test plug-in: a working converter of the profile's format whose one misdeed is chosen
-// by name in the environment variable HOSTILE_BEHAVIOUR when it is loaded (the table below), so
-// that the workbench's tests show each way a plug-in can end the process, outlast a time limit
-// or trip a false failure. Not part of the product.
+// A hostile test plug-in: a working converter of the test plug-ins' format
+// (tests/support/test_plugin_format.h) whose one misdeed is chosen by name in the environment
+// variable HOSTILE_BEHAVIOUR when it is loaded (the table below), so that the workbench's tests
+// show each way a plug-in can end the process, outlast a time limit or trip a false failure. Not
+// part of the product.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -12,9 +13,10 @@
 #include <aclapi.h>
 #include <tlhelp32.h>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "profile.h"
 #include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 #include "tools/workbench/run_record.h"
 #include "tools/workbench/self_run.h"
 
@@ -123,7 +125,6 @@ PluginDescriptor descriptor;
 PluginCommand commands[2];
 char option_values[kOptionValuesSize];
 const char option_names[] = "E\0RB\0CHB\0COMBS\0";
-const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
 
 Behaviour ChosenBehaviour() {
   char name[64] = "";
@@ -234,8 +235,8 @@ int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
     default:
       break;
   }
-  if (length < kSignatureLength) return kProbeClaimed;
-  return memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  if (length < kTestSignatureLength) return kProbeClaimed;
+  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
 }
 
 char* NewBlock(int32_t size) {
@@ -341,8 +342,8 @@ int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int
   if (behaviour == kWritesDocument && length > 0) const_cast<uint8_t*>(data)[0] = 'x';
   if (behaviour == kLeaksPages) VirtualAlloc(NULL, 65536, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
   if (behaviour == kLeaksHandles) Leak();
-  const int32_t signature = static_cast<int32_t>(kSignatureLength);
-  if (length < signature || memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) != 0) {
+  const int32_t signature = static_cast<int32_t>(kTestSignatureLength);
+  if (length < signature || memcmp(data, kTestSignature, kTestSignatureLength) != 0) {
     *out_length = 0;
     *out_text = NewBlock(1);
     if (*out_text == NULL) return kOutOfMemory;
@@ -368,28 +369,14 @@ int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int
 }  // namespace
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = kDescriptorSize;
-  d.name = "Hostile test plug-in";
-  SetFixedWords(d);
-  d.option_names = option_names;
-  d.option_values = option_values;
-  d.option_count = 4;
-  d.file_mask = CONVERTER_FILE_MASK;
-  d.menu_id = kMenuId;
-  d.command_count = kCommandCount;
-  d.commands = commands;
-  commands[0].command_id = kAboutCommandId;
-  commands[1].command_id = kGoToCommandId;
-  d.get_text = GetText;
-  d.show_options = ShowOptions;
-  d.probe = Probe;
-  d.convert = Convert;
-  commands[0].handler = ShowNothing;
-  commands[1].handler = ShowNothing;
-  if (behaviour == kOddFixedWord) d.fixed_40 = 7;
-  if (behaviour == kOptionCountOff) d.option_count = 5;
-  return &d;
+  commands[0] = {kAboutCommandId, ShowNothing};
+  commands[1] = {kGoToCommandId, ShowNothing};
+  PluginDescriptor* d = FillPluginHalf(
+      descriptor, {"Hostile test plug-in", option_names, option_values, 4, CONVERTER_FILE_MASK,
+                   commands, kCommandCount, GetText, ShowOptions, Probe, Convert});
+  if (behaviour == kOddFixedWord) d->fixed_40 = 7;
+  if (behaviour == kOptionCountOff) d->option_count = 5;
+  return d;
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {

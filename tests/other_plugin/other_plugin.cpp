@@ -5,13 +5,14 @@
 #include <string.h>
 
 #include "base/guards.h"
+#include "contract/descriptor.h"
 #include "lang/language_file.h"
 #include "lang/load_text.h"
 #include "lang/localize_dialog.h"
-#include "plugin/descriptor.h"
 #include "profile.h"
-#include "tests/support/fixed_words.h"
 #include "tests/other_plugin/other_ids.h"
+#include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ PluginCommand commands[3];
 char option_values[kOptionValuesSize];
 const char kOptionNames[] = "NAME\0FAST\0SAFE\0MODE\0LEVEL\0";
 const int32_t kOptionCount = 5;
-const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
 uint32_t text_end;
 
 const char* const kLevels[] = {"Low", "High"};
@@ -220,38 +220,18 @@ int32_t WINAPI GetText(int32_t use_language_file, uint32_t, int32_t id, char* ou
 }
 
 int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
-  if (length < kSignatureLength) return kProbeClaimed;
-  return memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  if (length < kTestSignatureLength) return kProbeClaimed;
+  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
 }
 
 // The body as it stands, through the reader's recoding, in one block of its own size.
 int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length,
                        uint32_t, uint32_t) {
   ParseOptions();
-  const int32_t signature = static_cast<int32_t>(kSignatureLength);
-  const bool ours = length >= signature && memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0;
-  int32_t body = ours ? length - signature : 0;
-  char* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(body) + 2));
-  if (block == NULL) {
-    *out_length = 0;
-    return kOutOfMemory;
-  }
-  if (!ours) {
-    memcpy(block, "\r\n", 2);
-    *out_text = block;
-    *out_length = 2;
-    return kNotThisFormat;
-  }
-  memcpy(block, data + signature, static_cast<size_t>(body));
-  block[body] = '\0';
-  if (body > 0) {
-    if (*descriptor.text_code == -1) *descriptor.text_code = descriptor.HostDetectCode(block, body);
-    body = descriptor.HostRecode(block, body, block, *descriptor.text_code);
-  }
-  *out_text = block;
-  *out_length = body;
-  text_end = static_cast<uint32_t>(body);
-  return kConverted;
+  int32_t result =
+      ConvertBodyAsItStands(descriptor, kTestSignature, data, length, out_text, out_length);
+  if (result == kConverted) text_end = static_cast<uint32_t>(*out_length);
+  return result;
 }
 
 }  // namespace
@@ -262,23 +242,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = kDescriptorSize;
-  d.name = "Other test plug-in";
-  SetFixedWords(d);
-  d.option_names = kOptionNames;
-  d.option_values = option_values;
-  d.option_count = kOptionCount;
-  d.file_mask = CONVERTER_FILE_MASK;
-  d.menu_id = kMenuId;
-  d.command_count = 3;
-  d.commands = commands;
-  d.get_text = GetText;
-  d.show_options = ShowOptions;
-  d.probe = Probe;
-  d.convert = Convert;
   commands[0] = {OTHER_INFO_COMMAND, ShowInfo};
   commands[1] = {OTHER_JUMP_COMMAND, ShowJump};
   commands[2] = {OTHER_RESET_COMMAND, ShowReset};
-  return &d;
+  return FillPluginHalf(descriptor,
+                        {"Other test plug-in", kOptionNames, option_values, kOptionCount,
+                         CONVERTER_FILE_MASK, commands, 3, GetText, ShowOptions, Probe, Convert});
 }

@@ -6,9 +6,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "profile.h"
 #include "tests/support/fixed_words.h"
+#include "tests/support/test_plugin_format.h"
 
 // Two commands, with the template's numbers (a test plug-in has no command table of its own).
 static const int32_t kAboutCommandId = 51;
@@ -19,7 +20,6 @@ static PluginDescriptor descriptor;
 static PluginCommand commands[2];
 static char option_values[kOptionValuesSize];
 static const char option_names[] = "E\0RB\0CHB\0COMBS\0";
-static const uint32_t kSignatureLength = sizeof(CONVERTER_SIGNATURE) - 1;
 static volatile int spinning = 1;
 static int* volatile nowhere = NULL;
 static char static_text[] = "text";
@@ -40,8 +40,8 @@ static void* SystemFunction(const char* module, const char* name) {
 }
 
 static int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
-  if (length < kSignatureLength) return kProbeDeclined;
-  return memcmp(data, CONVERTER_SIGNATURE, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  if (length < kTestSignatureLength) return kProbeDeclined;
+  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
 }
 
 static char* TextBlock(HGLOBAL block) {
@@ -52,7 +52,8 @@ static char* TextBlock(HGLOBAL block) {
 // Ends, hangs or gives a text of the kind that `how` names; a text of the right kind otherwise.
 static int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text,
                               int32_t* out_length, uint32_t, uint32_t) {
-  const char how = length > static_cast<int32_t>(kSignatureLength) ? data[kSignatureLength] : 0;
+  const char how =
+      length > static_cast<int32_t>(kTestSignatureLength) ? data[kTestSignatureLength] : 0;
   static char* earlier_block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, kTextLength));
   typedef void(WINAPI * EndFunction)(UINT);
   typedef void(WINAPI * MoveFunction)(void*, const void*, SIZE_T);
@@ -153,26 +154,11 @@ static int32_t WINAPI HangInADialog(HWND owner) { return OpenDialog(owner, Hangi
 static int32_t WINAPI WaitForTheUser(HWND owner) { return OpenDialog(owner, WaitingDialog); }
 
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
-  PluginDescriptor& d = descriptor;
-  d.size = kDescriptorSize;
-  d.name = "Hostile test plug-in";
-  SetFixedWords(d);
-  d.option_names = option_names;
-  d.option_values = option_values;
-  d.option_count = 4;
-  d.file_mask = CONVERTER_FILE_MASK;
-  d.menu_id = kMenuId;
-  d.command_count = kCommandCount;
-  d.commands = commands;
-  commands[0].command_id = kAboutCommandId;
-  commands[0].handler = HangInADialog;
-  commands[1].command_id = kGoToCommandId;
-  commands[1].handler = WaitForTheUser;
-  d.get_text = GetText;
-  d.show_options = ShowOptions;
-  d.probe = Probe;
-  d.convert = Convert;
-  return &d;
+  commands[0] = {kAboutCommandId, HangInADialog};
+  commands[1] = {kGoToCommandId, WaitForTheUser};
+  return FillPluginHalf(
+      descriptor, {"Hostile test plug-in", option_names, option_values, 4, CONVERTER_FILE_MASK,
+                   commands, kCommandCount, GetText, ShowOptions, Probe, Convert});
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {

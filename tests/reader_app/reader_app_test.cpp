@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "base/guards.h"
 #include "convert/format_examples.h"
 #include "profile.h"
 #include "res/resource.h"
+#include "tests/support/test_plugin_format.h"
 #include "tests/workbench/workbench_runner.h"
 #include "tools/reader/dialog_driver.h"
 #include "tools/reader/stand_in_reader.h"
@@ -24,9 +26,6 @@
 #include "ui/command_table.h"
 
 namespace {
-
-// The reader's tab width until View > Tab width changes it.
-const uint32_t kDefaultTabWidth = 4;
 
 // How long a call into the plug-in may give no answer before it hangs, in these tests.
 const uint32_t kHangSeconds = 3;
@@ -52,21 +51,30 @@ struct Expected {
   std::string title, description, file_type;
   std::vector<std::string> option_names;
   std::string fallback_text;  // what the plug-in gives for a document not of its format
-  std::string long_bytes;     // the sample, and its bytes again many times over in its body
+  std::string long_bytes;     // a document of the format whose text has many lines
   std::string long_text;
-  std::string letters_bytes;  // the sample with letters of code page 1251 beyond ASCII behind it
-  std::string letters_text;
+  std::string high_bytes;  // the first of the format's examples whose text has bytes from 0x80 up
+  std::string high_text;   // (both empty when none has)
 };
-
-// Cyrillic letters in code page 1251, which other code pages read as other letters.
-const char kCyrillicLetters[] = "\xCF\xF0\xE8\xE2\xE5\xF2";
-
-const char kForeignDocument[] = "Plain text, in no plug-in's format.\r\n";
 
 // A text as the view shows it: each NUL as a blank, every other byte in its place.
 std::string AsShown(std::string text) {
   for (char& c : text) {
     if (c == '\0') c = ' ';
+  }
+  return text;
+}
+
+bool HasByteFrom0x80(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Lines enough that the view scrolls down, whatever its size.
+std::string LongText() {
+  std::string text;
+  for (int line = 1; line <= 400; ++line) {
+    text += "Line " + std::to_string(line) + " of a text long enough to scroll the view.\r\n";
   }
   return text;
 }
@@ -93,11 +101,17 @@ const Expected& Plugin() {
       e.sample_text[width] = AsShown(reader.Convert(e.sample_bytes, width).text);
     }
     e.detected_code = reader.detected_code;
-    e.fallback_text = AsShown(reader.Convert(kForeignDocument, kDefaultTabWidth).text);
-    for (int i = 0; i < 300; ++i) e.long_bytes += e.sample_bytes;
+    e.fallback_text = AsShown(reader.Convert(ForeignDocuments().front(), kDefaultTabWidth).text);
+    e.long_bytes = DocumentOfText(LongText()).document;
     e.long_text = AsShown(reader.Convert(e.long_bytes, kDefaultTabWidth).text);
-    e.letters_bytes = e.sample_bytes + kCyrillicLetters;
-    e.letters_text = AsShown(reader.Convert(e.letters_bytes, kDefaultTabWidth).text);
+    for (const FormatExample& example : FormatExamples()) {
+      const std::string text = AsShown(reader.Convert(example.document, kDefaultTabWidth).text);
+      if (HasByteFrom0x80(text)) {
+        e.high_bytes = example.document;
+        e.high_text = text;
+        break;
+      }
+    }
     e.menu_id = d.menu_id;
     e.menu_caption = Text(reader, d.menu_id);
     for (int32_t i = 0; i < d.command_count; ++i) {
@@ -113,6 +127,22 @@ const Expected& Plugin() {
     return e;
   }();
   return expected;
+}
+
+std::wstring Widened(const std::string& text, UINT code_page) {
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(MultiByteToWideChar(code_page, 0, text.data(), size, NULL, 0), L'\0');
+  MultiByteToWideChar(code_page, 0, text.data(), size, &wide[0], static_cast<int>(wide.size()));
+  return wide;
+}
+
+// The characters that the view shows for `text` read in `code_page`: by default the plug-in's
+// text code, which the stand-in reader detects for every text the plug-in gives. The view is
+// compared as characters: read back through the system's code page, a byte from 0x80 up that the
+// two code pages read as different letters would come back as another byte, or as '?'.
+std::wstring Shown(const std::string& text,
+                   UINT code_page = static_cast<UINT>(Plugin().detected_code)) {
+  return Widened(AsShown(text), code_page);
 }
 
 // What loading `path` as a plug-in tells, in the stand-in reader's words (the workbench's too).
@@ -229,7 +259,7 @@ class ReaderWindowTest : public ::testing::Test {
   void StartWithSample(const std::string& language_dir = PathBesideProgram("languages")) {
     DialogRun run = Start(PluginPath(), Plugin().sample_path, language_dir);
     ASSERT_FALSE(run.opened) << MessageText(run);
-    ASSERT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
+    ASSERT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth)));
   }
 
   // Does `act` on the window and drives the dialog or message box that it opens, if any.
@@ -268,10 +298,11 @@ class ReaderWindowTest : public ::testing::Test {
                    [path](HWND dialog) { SetDlgItemTextA(dialog, kFileNameBox, path.c_str()); });
   }
 
-  std::string ViewText() {
+  // The characters the view shows (see Shown).
+  std::wstring ViewText() {
     HWND view = GetDlgItem(window_, IDC_VIEW);
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(view)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(view, &text[0], static_cast<int>(text.size()))));
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(view)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(view, &text[0], static_cast<int>(text.size()))));
     return text;
   }
 
@@ -419,13 +450,13 @@ const GoToCase kGoToCases[] = {
 };
 
 // The caret goes to the position, and the view scrolls so that its line is in sight: the text
-// is long enough to scroll, the sample's bytes again and again.
+// is long enough to scroll, a document of the format with many lines.
 TEST_F(ReaderWindowTest, GoToMovesTheCaretAndScrollsToTheChosenPosition) {
   StartWithSample();
   ScratchDirectory scratch;
   ASSERT_FALSE(Drop(scratch.Write("long.doc", Plugin().long_bytes)).opened);
   const std::string& text = Plugin().long_text;
-  ASSERT_EQ(ViewText(), text);
+  ASSERT_EQ(ViewText(), Shown(text));
   HWND view = GetDlgItem(window_, IDC_VIEW);
   RECT client;
   GetClientRect(view, &client);
@@ -498,17 +529,17 @@ TEST_F(ReaderWindowTest, TabWidthConvertsAgain) {
   }
   StartWithSample();
   ASSERT_FALSE(Command(IDM_TAB_WIDTH_8).opened);
-  EXPECT_EQ(ViewText(), Plugin().sample_text.at(8));
+  EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(8)));
   DialogRun typed = Command(IDM_TAB_WIDTH_OTHER, DialogPress::kOkButton, [](HWND dialog) {
     SetDlgItemTextA(dialog, IDC_TAB_WIDTH_EDIT, "");
     TypeText(dialog, IDC_TAB_WIDTH_EDIT, "3");
   });
   ASSERT_TRUE(typed.opened);
-  EXPECT_EQ(ViewText(), Plugin().sample_text.at(3));
+  EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(3)));
   ASSERT_TRUE(Command(IDM_TAB_WIDTH_OTHER, DialogPress::kOkButton, [](HWND dialog) {
                 SetDlgItemTextA(dialog, IDC_TAB_WIDTH_EDIT, "0");
               }).opened);
-  EXPECT_EQ(ViewText(), Plugin().sample_text.at(0));
+  EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(0)));
 }
 
 TEST_F(ReaderWindowTest, ReloadingTwiceKeepsDocumentMenuAndGoTo) {
@@ -517,7 +548,7 @@ TEST_F(ReaderWindowTest, ReloadingTwiceKeepsDocumentMenuAndGoTo) {
   for (int reload = 1; reload <= 2; ++reload) {
     DialogRun run = Command(IDM_RELOAD_PLUGIN);
     ASSERT_FALSE(run.opened) << reload << ": " << MessageText(run);
-    EXPECT_EQ(ViewText(), text) << reload;
+    EXPECT_EQ(ViewText(), Shown(text)) << reload;
     EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL)) << reload;
     const std::vector<std::string> captions = TopMenuCaptions();
     EXPECT_EQ(std::count(captions.begin(), captions.end(), Plugin().menu_caption), 1)
@@ -532,9 +563,9 @@ TEST_F(ReaderWindowTest, ReloadingTwiceKeepsDocumentMenuAndGoTo) {
 TEST_F(ReaderWindowTest, DroppedDocumentIsOpened) {
   DialogRun run = Start(PluginPath(), "");
   ASSERT_FALSE(run.opened) << MessageText(run);
-  EXPECT_EQ(ViewText(), "");
+  EXPECT_EQ(ViewText(), L"");
   ASSERT_FALSE(Drop(Plugin().sample_path).opened);
-  EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
+  EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth)));
 }
 
 TEST_F(ReaderWindowTest, OpenDialogOffersThePluginsFileType) {
@@ -546,7 +577,7 @@ TEST_F(ReaderWindowTest, OpenDialogOffersThePluginsFileType) {
   ASSERT_NE(types, static_cast<const ControlSnapshot*>(NULL));
   ASSERT_FALSE(types->items.empty());
   EXPECT_EQ(types->items[0], Plugin().file_type + " (" + Plugin().file_mask + ")");
-  EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
+  EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth)));
 }
 
 // A plug-in that cannot be had, named on the command line: its message, then the window takes a
@@ -560,14 +591,14 @@ TEST_F(ReaderWindowTest, PluginThatCannotBeLoadedGetsAMessage) {
     DialogRun run = Start(path, Plugin().sample_path);
     ASSERT_TRUE(run.opened) << path;
     EXPECT_EQ(MessageText(run), error);
-    EXPECT_EQ(ViewText(), "");
+    EXPECT_EQ(ViewText(), L"");
     EXPECT_EQ(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL));
 
     run = ChooseFile(IDM_LOAD_PLUGIN, PluginPath());
     ASSERT_TRUE(run.opened);
     EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL)) << path;
     ASSERT_FALSE(Drop(Plugin().sample_path).opened);
-    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << path;
+    EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth))) << path;
     DestroyWindow(window_);
   }
 }
@@ -584,16 +615,17 @@ TEST_F(ReaderWindowTest, ShowsADocumentOfItsLimitInOneLine) {
   ASSERT_GT(example.document.size(), kLargestShownDocument - 65536);
   ScratchDirectory scratch;
   ASSERT_FALSE(Start(PluginPath(), scratch.Write("one_line.doc", example.document)).opened);
-  const std::string shown = ViewText();
-  std::string joined;
+  const std::wstring shown = ViewText();
+  std::wstring joined;
   size_t longest = 0;
   for (size_t begin = 0, end = 0; begin <= shown.size(); begin = end + 2) {
-    end = shown.find("\r\n", begin);
-    if (end == std::string::npos) end = shown.size();
+    end = shown.find(L"\r\n", begin);
+    if (end == std::wstring::npos) end = shown.size();
     longest = std::max(longest, end - begin);
     joined.append(shown, begin, end - begin);
   }
-  EXPECT_TRUE(joined == example.text) << joined.size() << " shown of " << example.text.size();
+  EXPECT_TRUE(joined == Shown(example.text))
+      << joined.size() << " shown of " << example.text.size();
   EXPECT_LT(longest, example.text.size());
   ASSERT_TRUE(Command(PluginCommand(kGoToCommandId), DialogPress::kOkButton, [](HWND dialog) {
                 ClickButton(dialog, IDC_GOTO_END);
@@ -602,14 +634,14 @@ TEST_F(ReaderWindowTest, ShowsADocumentOfItsLimitInOneLine) {
 }
 
 // A text is shown by its length: a NUL in it is a blank, and what follows it is shown too. The
-// test plug-in "answers" hands the body back as it stands, NULs included.
+// test plug-in "answers" hands the body of a document of its format back as it stands, NULs
+// included, and asks for no text code.
 TEST_F(ReaderWindowTest, TextIsShownByItsLengthNulsAndAll) {
   ScratchDirectory scratch;
   const std::string body("one\0two\r\nthree\0", 15);
-  const std::string document =
-      scratch.Write("with_nuls.doc", std::string(CONVERTER_SIGNATURE) + body);
+  const std::string document = scratch.Write("with_nuls.doc", TestPluginDocument(body));
   ASSERT_FALSE(Start(BesideTests("broken_answers.dll"), document).opened);
-  EXPECT_EQ(ViewText(), AsShown(body));
+  EXPECT_EQ(ViewText(), Shown(body, CP_ACP));
   EXPECT_EQ(ViewText().size(), body.size());
 }
 
@@ -630,32 +662,32 @@ TEST_F(ReaderWindowTest, ReloadOfABrokenBuildKeepsTheDocument) {
   ASSERT_TRUE(rebuild(good));
   ASSERT_FALSE(Start(copy, Plugin().sample_path).opened);
   const std::string& text = Plugin().sample_text.at(kDefaultTabWidth);
-  ASSERT_EQ(ViewText(), text);
+  ASSERT_EQ(ViewText(), Shown(text));
 
   ASSERT_TRUE(rebuild(broken));
   DialogRun run = Command(IDM_RELOAD_PLUGIN);
   ASSERT_TRUE(run.opened);
   EXPECT_EQ(MessageText(run), error);
-  EXPECT_EQ(ViewText(), text);
+  EXPECT_EQ(ViewText(), Shown(text));
   EXPECT_EQ(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL));
 
   ASSERT_TRUE(rebuild(good));
   ASSERT_FALSE(Command(IDM_RELOAD_PLUGIN).opened);
   EXPECT_NE(TopMenu(Plugin().menu_caption), static_cast<HMENU>(NULL));
-  EXPECT_EQ(ViewText(), text);
+  EXPECT_EQ(ViewText(), Shown(text));
 }
 
 // Documents that the plug-in does not convert, or that cannot be read, dropped on the window
 // while the sample is shown.
 struct BadDocument {
   const char* name;
-  const char* bytes;
+  std::string bytes;
   bool locked;         // held open by the test, so the reader cannot read it
   const char* status;  // what the status bar tells; NULL: a message, and the sample stays
 };
 
 const BadDocument kBadDocuments[] = {
-    {"foreign", kForeignDocument, false, "result 1 (not this format)"},
+    {"foreign", ForeignDocuments().front(), false, "result 1 (not this format)"},
     {"empty", "", false, "result 1 (not this format)"},
     {"unreadable", "//", true, NULL},
 };
@@ -673,46 +705,40 @@ TEST_F(ReaderWindowTest, BadDocumentsAreShownAsSuchAndNothingIsLost) {
     if (c.status == NULL) {
       ASSERT_TRUE(run.opened) << c.name;
       EXPECT_TRUE(Has(MessageText(run), "cannot read " + path)) << MessageText(run);
-      EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.name;
+      EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth))) << c.name;
       EXPECT_EQ(Status(0), status_before) << c.name;
     } else {
       ASSERT_FALSE(run.opened) << c.name << ": " << MessageText(run);
       EXPECT_TRUE(Has(Status(0), c.status)) << c.name << ": " << Status(0);
-      EXPECT_EQ(ViewText(), Plugin().fallback_text) << c.name;
+      EXPECT_EQ(ViewText(), Shown(Plugin().fallback_text)) << c.name;
     }
     ASSERT_FALSE(Drop(Plugin().sample_path).opened) << c.name;
-    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.name;
+    EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth))) << c.name;
     DestroyWindow(window_);
   }
 }
 
-std::wstring Widened(const std::string& text, UINT code_page) {
-  const int size = static_cast<int>(text.size());
-  std::wstring wide(MultiByteToWideChar(code_page, 0, text.data(), size, NULL, 0), L'\0');
-  MultiByteToWideChar(code_page, 0, text.data(), size, &wide[0], static_cast<int>(wide.size()));
-  return wide;
-}
-
 // The view reads the text in the code page that the text code names, not in the system's: the
-// tests run where the system's is another (code page 1252 under the C locale), so the letters
-// that the two read differently show which one the view took. The letters follow the sample in
-// its body; a format whose text does not carry them has nothing to show here.
+// tests run where the system's is another (code page 1252 under the C locale), so the bytes from
+// 0x80 up that the two read as different letters show which one the view took. The document is
+// the first of the format's examples whose text has such bytes; a format without one has nothing
+// to show here.
 TEST_F(ReaderWindowTest, ViewReadsTheTextInItsTextCodesCodePage) {
+  if (Plugin().high_bytes.empty()) {
+    GTEST_SKIP() << "no example of the format has a text with bytes from 0x80 up";
+  }
   const UINT code_page = static_cast<UINT>(Plugin().detected_code);
-  const std::wstring expected = Widened(Plugin().letters_text, code_page);
-  if (expected == Widened(Plugin().letters_text, CP_ACP)) {
-    GTEST_SKIP() << "the format's text does not carry the letters, or the system reads them alike";
+  const std::wstring expected = Shown(Plugin().high_text, code_page);
+  if (expected == Shown(Plugin().high_text, CP_ACP)) {
+    GTEST_SKIP() << "the system's code page reads the text's bytes from 0x80 up alike";
   }
   StartWithSample();
   ScratchDirectory scratch;
-  DialogRun run = Drop(scratch.Write("letters.doc", Plugin().letters_bytes));
+  DialogRun run = Drop(scratch.Write("high_bytes.doc", Plugin().high_bytes));
   ASSERT_FALSE(run.opened) << MessageText(run);
   EXPECT_TRUE(Has(Status(0), "text code " + std::to_string(code_page))) << Status(0);
-  HWND view = GetDlgItem(window_, IDC_VIEW);
-  std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(view)) + 1, L'\0');
-  shown.resize(
-      static_cast<size_t>(GetWindowTextW(view, &shown[0], static_cast<int>(shown.size()))));
-  EXPECT_TRUE(shown == expected) << "the view shows other letters than code page " << code_page;
+  EXPECT_TRUE(ViewText() == expected)
+      << "the view shows other letters than code page " << code_page;
 }
 
 // A plug-in chosen from the File menu that does not load: the message, and the plug-in before it
@@ -731,7 +757,7 @@ TEST_F(ReaderWindowTest, ChosenPluginThatCannotBeLoadedLeavesTheOneBefore) {
   ASSERT_TRUE(run.opened);
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(message.text, error);
-  EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth));
+  EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth)));
   ASSERT_TRUE(Command(PluginCommand(kGoToCommandId), DialogPress::kOkButton, [](HWND dialog) {
                 ClickButton(dialog, IDC_GOTO_END);
               }).opened);
@@ -741,9 +767,10 @@ TEST_F(ReaderWindowTest, ChosenPluginThatCannotBeLoadedLeavesTheOneBefore) {
 // its converter fails.
 std::string HostilePlugin() { return BesideTests("hostile_reader_plugin.dll"); }
 
-std::string HostileDocument(char how) { return CONVERTER_SIGNATURE + std::string(1, how) + "body"; }
+std::string HostileDocument(char how) { return TestPluginDocument(std::string(1, how) + "body"); }
 
-// The text every good conversion of the hostile plug-in gives.
+// The text every good conversion of the hostile plug-in gives. It asks for no text code, so the
+// view reads it in the system's code page.
 const char kHostileText[] = "text";
 
 // The top-level windows of this thread other than the reader's: what a failed call left behind.
@@ -786,7 +813,7 @@ TEST_F(ReaderWindowTest, SurvivesEveryFailureOfTheConverter) {
   for (const ConverterFailure& c : kConverterFailures) {
     DialogRun run = Start(HostilePlugin(), good);
     ASSERT_FALSE(run.opened) << c.how << ": " << MessageText(run);
-    ASSERT_EQ(ViewText(), kHostileText) << c.how;
+    ASSERT_EQ(ViewText(), Shown(kHostileText, CP_ACP)) << c.how;
     ASSERT_NE(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.how;
     const std::string bad = scratch.Write(std::string(1, c.how) + ".doc", HostileDocument(c.how));
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -796,7 +823,7 @@ TEST_F(ReaderWindowTest, SurvivesEveryFailureOfTheConverter) {
       EXPECT_TRUE(Has(MessageText(run), c.told))
           << c.how << " " << attempt << ": " << MessageText(run);
       EXPECT_TRUE(Has(MessageText(run), "in convert")) << MessageText(run);
-      EXPECT_EQ(ViewText(), "") << c.how;
+      EXPECT_EQ(ViewText(), L"") << c.how;
       EXPECT_EQ(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.how;
       char caption[512] = "";
       GetWindowTextA(window_, caption, sizeof(caption));
@@ -838,7 +865,7 @@ TEST_F(ReaderWindowTest, SurvivesADialogThatCrashesOrHangs) {
 
       run = Command(IDM_RELOAD_PLUGIN);
       ASSERT_FALSE(run.opened) << MessageText(run);
-      EXPECT_EQ(ViewText(), kHostileText) << c.told;
+      EXPECT_EQ(ViewText(), Shown(kHostileText, CP_ACP)) << c.told;
       EXPECT_NE(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.told;
     }
     DestroyWindow(window_);
@@ -889,12 +916,12 @@ TEST_F(ReaderWindowTest, TextThatIsNoFreshFixedBlockIsAFinding) {
     ASSERT_FALSE(run.opened) << c.how << ": " << MessageText(run);
     const std::string status = Status(0);
     if (c.finding == NULL) {
-      EXPECT_EQ(ViewText(), kHostileText) << c.how;
+      EXPECT_EQ(ViewText(), Shown(kHostileText, CP_ACP)) << c.how;
       EXPECT_TRUE(Has(status, "result 0 (converted), length 4,")) << status;
       EXPECT_FALSE(Has(status, "block")) << status;
     } else {
       EXPECT_TRUE(Has(status, c.finding)) << c.how << ": " << status;
-      EXPECT_EQ(ViewText(), c.how == 'l' ? kHostileText : "") << c.how;
+      EXPECT_EQ(ViewText(), Shown(c.how == 'l' ? kHostileText : "", CP_ACP)) << c.how;
     }
     EXPECT_NE(TopMenu("Hostile"), static_cast<HMENU>(NULL)) << c.how;
   }
@@ -925,7 +952,7 @@ TEST_F(ReaderWindowTest, DocumentTooBigOrADeviceGetsAMessage) {
     DialogRun run = Drop(c.path);
     ASSERT_TRUE(run.opened) << c.path;
     EXPECT_TRUE(Has(MessageText(run), c.told)) << MessageText(run);
-    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << c.path;
+    EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth))) << c.path;
   }
 }
 
@@ -938,7 +965,7 @@ TEST_F(ReaderWindowTest, DllMainThatCrashesOrFailsIsADllThatDoesNotLoad) {
     run = ChooseFile(IDM_LOAD_PLUGIN, PluginPath());
     ASSERT_TRUE(run.opened) << dll;
     ASSERT_FALSE(Drop(Plugin().sample_path).opened) << dll;
-    EXPECT_EQ(ViewText(), Plugin().sample_text.at(kDefaultTabWidth)) << dll;
+    EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth))) << dll;
     DestroyWindow(window_);
   }
 }

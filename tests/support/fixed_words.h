@@ -1,9 +1,10 @@
-// The words that every descriptor carries with the same values, set as the contract gives them:
-// for the test plug-ins, which fill a descriptor of their own.
+// The plug-in's half of a test plug-in's descriptor: the words that every descriptor carries with
+// the same values, set as the contract gives them, and the rest from one record of the plug-in's
+// own. For the test plug-ins, which fill a descriptor of their own.
 #ifndef TESTS_SUPPORT_FIXED_WORDS_H
 #define TESTS_SUPPORT_FIXED_WORDS_H
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 
 inline void SetFixedWords(PluginDescriptor& d) {
   d.fixed_8 = kFixed8;
@@ -13,6 +14,40 @@ inline void SetFixedWords(PluginDescriptor& d) {
   d.fixed_40 = kFixed40;
   d.fixed_44 = kFixed44;
   d.fixed_52 = kFixed52;
+}
+
+// What a test plug-in says of itself in its half of the descriptor.
+struct TestPluginHalf {
+  const char* name;
+  const char* option_names;
+  char* option_values;
+  int32_t option_count;
+  const char* file_mask;
+  PluginCommand* commands;
+  int32_t command_count;
+  GetTextCallback get_text;
+  ShowDialogCallback show_options;
+  ProbeCallback probe;
+  ConvertCallback convert;
+};
+
+// Writes the plug-in's half of `d` from `half`, as an entry does at every call, and gives `d`.
+inline PluginDescriptor* FillPluginHalf(PluginDescriptor& d, const TestPluginHalf& half) {
+  d.size = kDescriptorSize;
+  d.name = half.name;
+  SetFixedWords(d);
+  d.option_names = half.option_names;
+  d.option_values = half.option_values;
+  d.option_count = half.option_count;
+  d.file_mask = half.file_mask;
+  d.menu_id = kMenuId;
+  d.command_count = half.command_count;
+  d.commands = half.commands;
+  d.get_text = half.get_text;
+  d.show_options = half.show_options;
+  d.probe = half.probe;
+  d.convert = half.convert;
+  return &d;
 }
 
 #endif

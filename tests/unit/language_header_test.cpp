@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_variants.h"
 #include "profile.h"
-#include "tests/support/text_variants.h"
 
 namespace {
 

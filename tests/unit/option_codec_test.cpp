@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/dialog_text_tables.h"
+#include "options/options_dialog_texts.h"
 #include "tests/support/template_options.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "base/text_variants.h"
 #include "lang/language_header.h"
 #include "profile.h"
-#include "tests/support/text_variants.h"
 
 namespace {
 

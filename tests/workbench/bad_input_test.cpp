@@ -47,7 +47,7 @@ std::string Expand(const std::string& a, const ScratchDirectory& scratch) {
 TEST_P(BadInputTest, IsRefusedWithAMessage) {
   ScratchDirectory scratch;
   scratch.Write("garbage.dll", "this is no DLL at all\r\n");
-  scratch.Write("sample.doc", std::string(CONVERTER_SIGNATURE) + "body");
+  scratch.Write("sample.doc", FormatExamples().front().document);
   scratch.Write("amd64.dll", Amd64Headers());
   std::vector<std::string> arguments;
   for (const std::string& a : GetParam().arguments) arguments.push_back(Expand(a, scratch));
@@ -172,7 +172,10 @@ TEST(Workbench, SampleTheProbeClaimsButTheConverterDeclinesIsBadInput) {
                                      scratch.Write("declined.doc", e.document)});
     EXPECT_EQ(run.exit_code, 2u) << e.name << "\n" << run.out << run.err;
     EXPECT_TRUE(Has(run.err, "the sample declined.doc (" + std::to_string(e.document.size()) +
-                                 " bytes) is shorter than the signature"))
+                                 " bytes) is shorter than the "))
+        << e.name << "\n"
+        << run.err;
+    EXPECT_TRUE(Has(run.err, " bytes that the plug-in needs to tell its documents"))
         << e.name << "\n"
         << run.err;
   }

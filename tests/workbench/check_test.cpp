@@ -4,17 +4,33 @@
 // finds the samples by the file mask and cleans up after itself. Each runs a whole check, with
 // every check in a child process.
 #include <gtest/gtest.h>
+#include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "profile.h"
+#include "tests/support/test_plugin_format.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
 
+// The name of the sample that a test plug-in is checked with.
+const char kTestSampleName[] = "test_sample.doc";
+
+// A check with seed 99, unless `options` give another. A test plug-in gets a sample of its own
+// format: the samples beside it are the converter's.
 WorkbenchRun Check(const char* plugin, std::vector<std::string> options = {}) {
-  std::vector<std::string> arguments = {"check", BesideTests(plugin), "--seed", "99"};
+  ScratchDirectory scratch;
+  std::vector<std::string> arguments = {"check", BesideTests(plugin)};
+  if (std::find(options.begin(), options.end(), "--seed") == options.end()) {
+    arguments.insert(arguments.end(), {"--seed", "99"});
+  }
+  if (strcmp(plugin, CONVERTER_DLL_NAME) != 0) {
+    arguments.insert(arguments.end(),
+                     {"--sample", scratch.Write(kTestSampleName, TestPluginSample())});
+  }
   arguments.insert(arguments.end(), options.begin(), options.end());
   return RunWorkbench(arguments);
 }
@@ -73,16 +89,12 @@ TEST(WorkbenchCheck, CatchesALengthPastTheBlockAndReplaysIt) {
   WorkbenchRun run = Check("broken_length.dll");
   EXPECT_EQ(run.exit_code, 1u);
   EXPECT_TRUE(Has(run.out, "FAIL   convert")) << run.out;
-  std::vector<std::string> samples = SampleNames(CONVERTER_FILE_MASK);
-  ASSERT_FALSE(samples.empty());
-  bool sample_named = false;
-  for (const std::string& sample : samples)
-    sample_named = sample_named || Has(run.out, "         the sample " + sample + ", tab width");
-  EXPECT_TRUE(sample_named) << run.out;
+  EXPECT_TRUE(Has(run.out, std::string("         the sample ") + kTestSampleName + ", tab width"))
+      << run.out;
   EXPECT_TRUE(Has(run.out, "is past the block of")) << run.out;
   // The same seed gives the same random inputs, so the same findings; another seed does not.
   EXPECT_EQ(Details(Check("broken_length.dll").out), Details(run.out));
-  WorkbenchRun other = RunWorkbench({"check", BesideTests("broken_length.dll"), "--seed", "100"});
+  WorkbenchRun other = Check("broken_length.dll", {"--seed", "100"});
   EXPECT_NE(Details(other.out), Details(run.out));
 }
 

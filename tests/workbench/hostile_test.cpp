@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "profile.h"
+#include "tests/support/test_plugin_format.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
@@ -24,7 +24,17 @@ WorkbenchRun RunHostile(const char* behaviour, std::vector<std::string> argument
   return run;
 }
 
-std::string Document(const std::string& body) { return CONVERTER_SIGNATURE + body; }
+// check, or check-one CHECK, of the hostile plug-in with a sample of its own format (the samples
+// beside it are the converter's) and the seed given.
+WorkbenchRun CheckHostile(const char* behaviour, std::vector<std::string> verb, const char* seed,
+                          std::vector<std::string> options = {}) {
+  ScratchDirectory scratch;
+  verb.insert(verb.begin() + 1, BesideTests(kHostile));
+  verb.insert(verb.end(),
+              {"--seed", seed, "--sample", scratch.Write("test_sample.doc", TestPluginSample())});
+  verb.insert(verb.end(), options.begin(), options.end());
+  return RunHostile(behaviour, verb);
+}
 
 struct EndCase {
   const char* label;
@@ -38,7 +48,7 @@ class ProcessEndTest : public testing::TestWithParam<EndCase> {};
 TEST_P(ProcessEndTest, IsTheCallbacksEndWithExit3) {
   const EndCase& c = GetParam();
   ScratchDirectory scratch;
-  std::string document = scratch.Write("document.bin", Document("body"));
+  std::string document = scratch.Write("document.bin", TestPluginDocument("body"));
   std::vector<std::string> arguments = {c.verb[0], BesideTests(kHostile)};
   for (size_t i = 1; i < c.verb.size(); ++i) {
     arguments.push_back(c.verb[i] == "FILE" ? document : c.verb[i]);
@@ -94,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Workbench, ProcessEndTest, testing::ValuesIn(kEnds),
 
 // check never passes a check whose worker ended without its answer, and runs every check.
 TEST(HostileCheck, AnEndOfTheProcessFailsTheCheckAndTheRestStillRun) {
-  WorkbenchRun run = RunHostile("exit_in_probe", {"check", BesideTests(kHostile), "--seed", "5"});
+  WorkbenchRun run = CheckHostile("exit_in_probe", {"check"}, "5");
   EXPECT_EQ(run.exit_code, 1u) << run.out;
   EXPECT_TRUE(Has(run.out, "CRASH  probe")) << run.out;
   EXPECT_TRUE(Has(run.out, "the plug-in ended the process (exit code 0) in probe")) << run.out;
@@ -103,7 +113,7 @@ TEST(HostileCheck, AnEndOfTheProcessFailsTheCheckAndTheRestStillRun) {
 
 // An end in DllMain is the load's: check reports it once, as info does, with exit 3.
 TEST(HostileCheck, AnEndInDllMainIsTheLoads) {
-  WorkbenchRun run = RunHostile("exit_in_dllmain", {"check", BesideTests(kHostile), "--seed", "5"});
+  WorkbenchRun run = CheckHostile("exit_in_dllmain", {"check"}, "5");
   EXPECT_EQ(run.exit_code, 3u) << run.out << run.err;
   const std::string report = "the plug-in ended the process (exit code 2) in DllMain";
   EXPECT_TRUE(Has(run.err, report)) << run.err;
@@ -113,15 +123,14 @@ TEST(HostileCheck, AnEndInDllMainIsTheLoads) {
 // Each call is timed on its own: calls of 30 ms are no hang, even when together they take longer
 // than the limit.
 TEST(HostileCheck, SlowCallsAreNoHang) {
-  WorkbenchRun run =
-      RunHostile("slow_calls", {"check", BesideTests(kHostile), "--seed", "5", "--timeout", "2"});
+  WorkbenchRun run = CheckHostile("slow_calls", {"check"}, "5", {"--timeout", "2"});
   EXPECT_TRUE(Has(run.out, " checks: ")) << run.out;
   EXPECT_FALSE(Has(run.out, "HANG")) << run.out;
 }
 
 // A plug-in that floods the standard output leaves the checks' reports as they are.
 TEST(HostileCheck, AFloodOfOutputDoesNotStopTheChecks) {
-  WorkbenchRun run = RunHostile("floods_output", {"check", BesideTests(kHostile), "--seed", "5"});
+  WorkbenchRun run = CheckHostile("floods_output", {"check"}, "5");
   EXPECT_TRUE(Has(run.out, " checks: ")) << run.out.substr(0, 2000);
   EXPECT_FALSE(Has(run.out, "ffff")) << run.out.substr(0, 2000);
   EXPECT_FALSE(Has(run.out, "CRASH")) << run.out.substr(0, 2000);
@@ -139,8 +148,7 @@ class AcrossCallsTest : public testing::TestWithParam<AcrossCalls> {};
 
 TEST_P(AcrossCallsTest, FailsTheCheck) {
   const AcrossCalls& c = GetParam();
-  WorkbenchRun run =
-      RunHostile(c.behaviour, {"check-one", BesideTests(kHostile), c.check, "--seed", "1"});
+  WorkbenchRun run = CheckHostile(c.behaviour, {"check-one", c.check}, "1");
   EXPECT_EQ(run.exit_code, c.exit_code) << run.out << run.err;
   EXPECT_TRUE(Has(run.out + run.err, c.expected)) << run.out.substr(0, 3000) << run.err;
 }
@@ -177,7 +185,7 @@ TEST(HostileTexts, AMessageBoxIsNamed) {
 // blocks brings no false report.
 TEST(HostileConvert, TheTextIsWrittenByteForByteWhateverModeThePluginSet) {
   ScratchDirectory scratch;
-  std::string document = scratch.Write("document.bin", Document("a\nb\r\nc"));
+  std::string document = scratch.Write("document.bin", TestPluginDocument("a\nb\r\nc"));
   WorkbenchRun run = RunHostile("text_mode_output", {"convert", BesideTests(kHostile), document});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "\ntext:\na\nb\r\nc\n")) << run.out;
@@ -186,7 +194,7 @@ TEST(HostileConvert, TheTextIsWrittenByteForByteWhateverModeThePluginSet) {
 
 TEST(HostileConvert, ARelativeOutIsTheUsersEvenWhenThePluginChangesDirectory) {
   ScratchDirectory scratch;
-  std::string document = scratch.Write("document.bin", Document("text"));
+  std::string document = scratch.Write("document.bin", TestPluginDocument("text"));
   char here[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, here);
   SetCurrentDirectoryA(scratch.path().c_str());
@@ -200,7 +208,7 @@ TEST(HostileConvert, ARelativeOutIsTheUsersEvenWhenThePluginChangesDirectory) {
 
 TEST(HostileConvert, FixedBlocksHoweverReachedAreFixedBlocks) {
   ScratchDirectory scratch;
-  std::string document = scratch.Write("document.bin", Document("text"));
+  std::string document = scratch.Write("document.bin", TestPluginDocument("text"));
   for (const char* behaviour : {"fetched_global_alloc", "shrinks_in_place"}) {
     WorkbenchRun run = RunHostile(behaviour, {"convert", BesideTests(kHostile), document});
     EXPECT_EQ(run.exit_code, 0u) << behaviour << "\n" << run.out << run.err;
@@ -210,7 +218,7 @@ TEST(HostileConvert, FixedBlocksHoweverReachedAreFixedBlocks) {
 
 TEST(HostileConvert, ABadLengthForTheReadersFunctionIsAFinding) {
   ScratchDirectory scratch;
-  std::string document = scratch.Write("document.bin", Document("text"));
+  std::string document = scratch.Write("document.bin", TestPluginDocument("text"));
   WorkbenchRun run = RunHostile("bad_recode_length", {"convert", BesideTests(kHostile), document});
   EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "out of order: HostRecode was given a negative length, -5")) << run.out;

@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "base/text_variants.h"
 #include "lang/language_header.h"
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
-#include "tests/support/text_variants.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {

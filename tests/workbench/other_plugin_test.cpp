@@ -8,6 +8,7 @@
 #include <string>
 
 #include "profile.h"
+#include "tests/support/test_plugin_format.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
@@ -39,8 +40,11 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+// With a sample of its own format: the samples beside it are the converter's.
 TEST(OtherPlugin, PassesEveryCheck) {
-  WorkbenchRun run = RunWorkbench({"check", Other(), "--seed", "7"});
+  ScratchDirectory scratch;
+  WorkbenchRun run = RunWorkbench({"check", Other(), "--seed", "7", "--sample",
+                                   scratch.Write("test_sample.doc", TestPluginSample())});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_TRUE(EveryCheckPassed(run.out)) << run.out;
 }

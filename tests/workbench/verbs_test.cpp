@@ -1,11 +1,12 @@
 // The main verbs on the real plug-in, headless under Wine: what each prints and how it exits.
 #include <gtest/gtest.h>
 
+#include "contract/descriptor.h"
 #include "convert/format_examples.h"
 #include "options/option_table.h"
-#include "plugin/descriptor.h"
 #include "profile.h"
 #include "tests/blackbox/dialog_support.h"
+#include "tests/support/test_plugin_format.h"
 #include "tests/workbench/workbench_runner.h"
 #include "ui/command_table.h"
 
@@ -67,6 +68,24 @@ TEST(WorkbenchVerbs, ProbeAndConvertADocument) {
   WorkbenchRun not_mine =
       RunWorkbench({"convert", Plugin(), scratch.Write("x.txt", "plain text here")});
   EXPECT_TRUE(Has(not_mine.out, "result        1 (not this format)")) << not_mine.out;
+}
+
+// Declining a document is as much an answer that the reader knows as claiming one: neither is a
+// finding. The format's probe examples hold both kinds.
+TEST(WorkbenchVerbs, ProbeTellsEachAnswerAndExitsZero) {
+  ScratchDirectory scratch;
+  int file = 0;
+  for (const ProbeExample& example : ProbeExamples()) {
+    SCOPED_TRACE(example.name);
+    const std::string document =
+        scratch.Write("probe" + std::to_string(file++) + ".doc", example.document);
+    WorkbenchRun run = RunWorkbench({"probe", Plugin(), document});
+    EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+    const std::string result = example.claimed ? std::to_string(kProbeClaimed) + " (claimed)"
+                                               : std::to_string(kProbeDeclined) + " (declined)";
+    EXPECT_TRUE(Has(run.out, "result        " + result + "\n")) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 TEST(WorkbenchVerbs, ConvertWritesNothingForADocumentNotConverted) {
@@ -188,7 +207,8 @@ struct Hostile {
   std::string report;  // what standard output or standard error says
 };
 
-const std::string kSignature = CONVERTER_SIGNATURE;
+// A document of the broken plug-ins' own format, for the verbs that take one.
+const std::string kTestDocument = TestPluginDocument("a body");
 const std::string kNotWritable =
     "which is not " + std::to_string(kDescriptorSize) + " bytes of readable and writable memory";
 
@@ -196,13 +216,13 @@ const Hostile kHostile[] = {
     {"ExitInProbe",
      "exit",
      {"probe", "@doc"},
-     kDocument,
+     kTestDocument,
      3,
      "the plug-in ended the process (exit code 0) in probe"},
     {"ExitInConvert",
      "exit",
      {"convert", "@doc"},
-     kDocument,
+     kTestDocument,
      3,
      "the plug-in ended the process (exit code 0) in convert"},
     {"ExitInGetText",
@@ -219,23 +239,28 @@ const Hostile kHostile[] = {
      "the plug-in ended the process (exit code 0) in the handler of command 51"},
     {"StrayDescriptor", "stray_address", {"info"}, "", 1, "returned 0x00001234, " + kNotWritable},
     {"ReadOnlyDescriptor", "read_only", {"info"}, "", 1, kNotWritable},
-    {"DescriptorAtTheEndOfItsMemory", "page_end", {"probe", "@doc"}, kDocument, 1, kNotWritable},
+    {"DescriptorAtTheEndOfItsMemory",
+     "page_end",
+     {"probe", "@doc"},
+     kTestDocument,
+     1,
+     kNotWritable},
     {"HighDescriptor",
      "high_address",
      {"convert", "@doc"},
-     kDocument,
+     kTestDocument,
      1,
      "returned 0xffff0000, " + kNotWritable},
     {"NullProbe",
      "null_slots",
      {"probe", "@doc"},
-     kDocument,
+     kTestDocument,
      1,
      "the plug-in has no probe callback (its slot is null)"},
     {"NullConvert",
      "null_slots",
      {"convert", "@doc"},
-     kDocument,
+     kTestDocument,
      1,
      "the plug-in has no convert callback (its slot is null)"},
     {"NullGetText",
@@ -269,31 +294,31 @@ const Hostile kHostile[] = {
     {"OwnCrashFilter",
      "own_filter",
      {"probe", "@doc"},
-     kDocument,
+     kTestDocument,
      3,
      "crash: exception 0xC0000005 at broken_own_filter.dll+0x"},
     {"NoBlockStored",
      "answers",
      {"convert", "@doc"},
-     kSignature + "n",
+     TestPluginDocument("n"),
      1,
      "out of order: result 0 but no text block was stored"},
     {"MoveableBlock",
      "answers",
      {"convert", "@doc"},
-     kSignature + "m",
+     TestPluginDocument("m"),
      1,
      "out of order: the text stored is not a fixed global block"},
     {"StaticBlock",
      "answers",
      {"convert", "@doc"},
-     kSignature + "s",
+     TestPluginDocument("s"),
      1,
      "out of order: the text stored is not a fixed global block"},
     {"NullText",
      "answers",
      {"convert", "@doc"},
-     kSignature + "z",
+     TestPluginDocument("z"),
      1,
      "out of order: result 0 but the text stored is null"},
     {"LongName", "long_name", {"info"}, "", 1, "out of order: name is longer than "},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_plugin_format.h"
 #include "tests/workbench/workbench_runner.h"
 
 namespace {
@@ -76,9 +77,11 @@ TEST(Verdict, AnEndOfTheWorkbenchByForceIsNeverSilentSuccess) {
 
 // check never passes a check whose worker wrote "finished" for itself.
 TEST(Verdict, AForgedFinishFailsTheCheck) {
+  ScratchDirectory scratch;
+  std::string sample = scratch.Write("test_sample.doc", TestPluginSample());
   SetEnvironmentVariableA("HOSTILE_BEHAVIOUR", "forges_finished_exit");
-  WorkbenchRun run =
-      RunWorkbench({"check", BesideTests(kHostile), "--seed", "3", "--timeout", "5"});
+  WorkbenchRun run = RunWorkbench(
+      {"check", BesideTests(kHostile), "--seed", "3", "--timeout", "5", "--sample", sample});
   SetEnvironmentVariableA("HOSTILE_BEHAVIOUR", NULL);
   EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "CRASH  convert")) << run.out;

@@ -1,6 +1,8 @@
 // The stand-in reader.
 #include "tools/reader/stand_in_reader.h"
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "tools/reader/import_patch.h"
@@ -9,7 +11,16 @@
 
 StandInReader* StandInReader::current_ = NULL;
 
-StandInReader::StandInReader() { current_ = this; }
+// The reader's functions and the plug-in's GlobalAlloc answer for the one live stand-in: a second
+// one at the same time would take the first one's plug-in calls over without a word, and leave
+// them with nobody when it ends. So it is refused, loudly, where it is made.
+StandInReader::StandInReader() {
+  if (current_ != NULL) {
+    fprintf(stderr, "StandInReader: a second stand-in reader while one is live\n");
+    abort();
+  }
+  current_ = this;
+}
 
 StandInReader::~StandInReader() {
   Unload();

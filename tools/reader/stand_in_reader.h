@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "tools/shared/memory_access.h"
 
 struct DetectCall {
@@ -39,6 +39,7 @@ struct Conversion {
   std::string text;     // the first `length` bytes of the block (as many as the block holds)
 };
 
+// One at a time: a second one made while one is live ends the program with a message.
 class StandInReader {
  public:
   StandInReader();
@@ -110,12 +111,6 @@ class StandInReader {
   std::string error_;
   DWORD load_error_code_ = 0;
 };
-
-// The one function a plug-in exports, by its undecorated name.
-const char kEntryName[] = "Tarnivel_Plugin_Entry";
-
-// The byte that fills a fresh block of the plug-in's, unless it asked for a zeroed one.
-const unsigned char kFreshBlockFill = 0xCD;
 
 // The full path of a file that lies beside the running program.
 std::string PathBesideProgram(const char* file_name);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "tools/shared/plugin_calls.h"
 
 // A new popup menu: one item per entry of the command table, captioned with the command's text

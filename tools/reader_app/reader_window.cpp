@@ -30,7 +30,6 @@ struct TabWidthItem {
 };
 const TabWidthItem kTabWidths[] = {
     {IDM_TAB_WIDTH_1, 1}, {IDM_TAB_WIDTH_2, 2}, {IDM_TAB_WIDTH_4, 4}, {IDM_TAB_WIDTH_8, 8}};
-const uint32_t kDefaultTabWidth = 4;
 // The status bar gives the document's line most of its width.
 const int kActionPartWidth = 220;
 const UINT kMaxTypedTabWidth = 99;

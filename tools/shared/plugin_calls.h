@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "tools/shared/memory_access.h"
-
-// The size of the buffer the reader hands get_text.
-const int32_t kTextBufferSize = 1024;
 
 // The most commands or options a plausible descriptor lists; a larger count is garbage.
 const int kMostListed = 64;

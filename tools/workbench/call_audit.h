@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 
 // Takes the descriptor and the control words as they are now (right after the entry) as what
 // every later callback must leave.

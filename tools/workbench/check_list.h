@@ -11,13 +11,12 @@
 
 #include "tools/reader/stand_in_reader.h"
 
-// Signatures have 1 to 64 bytes: a shorter document may be too short to tell.
-const size_t kLongestSignature = 64;
-
-// An input for the plug-in, and how to name it in a report.
+// An input for the plug-in, and how to name it in a report. A foreign input is made of bytes of
+// no document (nothing of a sample's): the plug-in can tell that it is not one of its own.
 struct Input {
   std::string label;
   std::string bytes;
+  bool foreign = false;
 };
 
 struct CheckContext {
@@ -30,6 +29,7 @@ struct CheckContext {
   std::vector<std::string> passed_over;  // parts not checked, and why; never a failure
 
   int unlisted = 0;  // problems beyond the first few of a kind, only counted
+  size_t telling_length = std::string::npos;  // TellingLength, once learnt
 
   PluginDescriptor& descriptor() { return *reader->descriptor(); }
   // A problem that is always listed.

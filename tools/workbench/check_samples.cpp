@@ -1,4 +1,4 @@
-// Finding the samples of check.
+// Finding the samples of check, and telling a part of a document among them.
 #include "tools/workbench/check_samples.h"
 
 #include <algorithm>
@@ -6,10 +6,11 @@
 
 #include "base/guards.h"
 #include "tools/shared/files.h"
+#include "tools/shared/plugin_calls.h"
+#include "tools/workbench/converter_answer.h"
 #include "tools/workbench/crash_guard.h"
-#include "tools/workbench/guarded_memory.h"
-#include "tools/workbench/plugin_image.h"
 #include "tools/workbench/plugin_open.h"
+#include "tools/workbench/telling_length.h"
 
 bool FindSamples(const Arguments& arguments, const PluginDescriptor& d, CheckContext* c) {
   std::vector<std::string> paths;
@@ -63,26 +64,26 @@ bool SamplesAreDocuments(const Arguments& arguments, CheckContext* c) {
   const PluginDescriptor& d = c->descriptor();
   if (d.probe == NULL || d.convert == NULL) return true;
   for (const Input& sample : c->samples) {
-    if (sample.bytes.size() >= kLongestSignature) continue;
-    int32_t probed = 0;
-    char* text = NULL;
-    int32_t length = 0;
-    int32_t converted = 0;
-    {
-      InCallback in("probe");
-      probed = d.probe(reinterpret_cast<const uint8_t*>(sample.bytes.data()),
-                       static_cast<uint32_t>(sample.bytes.size()), 0);
-    }
+    ConverterAnswer answer;
     {
       InCallback in("convert");
-      converted = d.convert(reinterpret_cast<const uint8_t*>(sample.bytes.data()),
-                            static_cast<int32_t>(sample.bytes.size()), &text, &length, 4, 0);
+      answer = CallConverter(d, sample.bytes, 4);
     }
-    if (converted == kConverted && GuardedBlockSize(text) >= 0) ReleaseBlock(text);
-    if (probed == kProbeClaimed && converted == kNotThisFormat) {
+    ReleaseAnswer(answer);
+    if (answer.result != kNotThisFormat) continue;
+    int32_t probed = 0;
+    {
+      InCallback in("probe");
+      probed = CallProbe(d, sample.bytes);
+    }
+    // A longer sample that the converter declines is a fault of the plug-in's, which the checks
+    // report: a whole document of the format, even one the probe claims, is never too short.
+    const size_t telling = probed == kProbeClaimed ? TellingLength(c) : 0;
+    if (sample.bytes.size() < telling) {
       ReportBadInput(arguments, sample.label + " (" + std::to_string(sample.bytes.size()) +
-                                    " bytes) is shorter than the signature: the probe cannot "
-                                    "tell and the converter declines it");
+                                    " bytes) is shorter than the " + std::to_string(telling) +
+                                    " bytes that the plug-in needs to tell its documents: the "
+                                    "probe cannot tell and the converter declines it");
       return false;
     }
   }

@@ -10,8 +10,9 @@
 // False, with the message printed, when one cannot be read.
 bool FindSamples(const Arguments& arguments, const PluginDescriptor& d, CheckContext* c);
 
-// A sample that the probe cannot tell (too short) and the converter declines is shorter than
-// the signature: bad input, not a fault of the plug-in. False, with the message printed, then.
+// A sample that the converter declines and the probe claims, shorter than the plug-in needs to
+// tell its documents (TellingLength), is a part of a document: bad input, not a fault of the
+// plug-in. False, with the message printed, then. Calls the plug-in: run in a worker of its own.
 bool SamplesAreDocuments(const Arguments& arguments, CheckContext* c);
 
 #endif

@@ -3,16 +3,30 @@
 // block stops the plug-in where it happens and the check is reported as crashed.
 #include <string.h>
 
+#include <algorithm>
+
 #include "tools/workbench/check_list.h"
 #include "tools/workbench/converter_answer.h"
 #include "tools/workbench/crash_guard.h"
 #include "tools/workbench/dialog_runs.h"
 #include "tools/workbench/guarded_memory.h"
+#include "tools/workbench/telling_length.h"
 
 namespace {
 
 const int kRandomInputs = 2000;
 const int kRepeatedConversions = 2000;
+const int kLongForeignInputs = 16;
+// The starts of a sample run byte by byte to this far past where the plug-in can tell; then
+// kFurtherCuts more are spread over the rest, up to its last byte but one, or up to
+// kFurthestCut bytes of a large sample, whose copies would not fit in memory.
+const size_t kStartsPastTelling = 64;
+const size_t kFurtherCuts = 16;
+const size_t kFurthestCut = 1u << 20;
+
+// Foreign bytes this long are well past where the plug-in can tell: twice the length learnt, as
+// a few series of bytes may not show the latest point at which a probe settles on any bytes.
+size_t WellPast(size_t telling) { return 2 * telling; }
 
 // What the reader's functions saw during one conversion; kept in fixed storage, so watching
 // for heap growth is not disturbed by the watching.
@@ -53,16 +67,28 @@ std::string RandomBytes(CheckContext* c, size_t size) {
   return bytes;
 }
 
-// The samples, an empty input, each start of each sample, and random bytes, half of them after a
-// start of a sample.
+// The samples, an empty input, starts of each sample, random bytes (half of them after a start of
+// a sample), and long foreign inputs. The starts run byte by byte to past where the plug-in can
+// tell, so that a header and what follows it are cut everywhere, and then a few more cut the rest
+// of the sample: the signature may lie anywhere in a header, and a sample cut short is a damaged
+// document of the format.
 std::vector<Input> EdgeInputs(CheckContext* c) {
   // The samples first: what goes wrong with a real document is listed before the edge cases.
   std::vector<Input> inputs = c->samples;
-  inputs.push_back({"an empty document", ""});
+  inputs.push_back({"an empty document", "", true});
+  const size_t telling = TellingLength(c);
+  const size_t every_start = telling + kStartsPastTelling;
   for (const Input& sample : c->samples) {
-    size_t longest =
-        sample.bytes.size() < kLongestSignature ? sample.bytes.size() : kLongestSignature;
-    for (size_t n = 1; n <= longest; ++n) {
+    const size_t size = sample.bytes.size();
+    const size_t cut_everywhere = std::min(size, every_start);
+    std::vector<size_t> lengths;
+    for (size_t n = 1; n <= cut_everywhere; ++n) lengths.push_back(n);
+    const size_t reach = size > 0 ? std::min(size - 1, kFurthestCut) : 0;
+    for (size_t i = 1; i <= kFurtherCuts && cut_everywhere < reach; ++i) {
+      const size_t n = cut_everywhere + (reach - cut_everywhere) * i / kFurtherCuts;
+      if (n > lengths.back()) lengths.push_back(n);
+    }
+    for (size_t n : lengths) {
       inputs.push_back(
           {std::to_string(n) + " bytes of " + sample.label, sample.bytes.substr(0, n)});
     }
@@ -71,12 +97,19 @@ std::vector<Input> EdgeInputs(CheckContext* c) {
     std::string start;
     if (!c->samples.empty() && i % 2 == 1) {
       const Input& sample = c->samples[c->Random(static_cast<uint32_t>(c->samples.size()))];
-      start = sample.bytes.substr(0, c->Random(kLongestSignature + 1));
+      const size_t longest = std::min(sample.bytes.size(), every_start);
+      start = sample.bytes.substr(0, c->Random(static_cast<uint32_t>(longest) + 1));
     }
     std::string bytes = start + RandomBytes(c, c->Random(80));
     inputs.push_back({"random input " + std::to_string(i) + " (" + std::to_string(bytes.size()) +
                           " bytes" + (start.empty() ? "" : ", a sample's start first") + ")",
-                      bytes});
+                      bytes, start.empty()});
+  }
+  for (int i = 0; i < kLongForeignInputs; ++i) {
+    std::string bytes = RandomBytes(c, WellPast(telling) + 64 + c->Random(256));
+    inputs.push_back(
+        {"long random input " + std::to_string(i) + " (" + std::to_string(bytes.size()) + " bytes)",
+         bytes, true});
   }
   return inputs;
 }
@@ -138,10 +171,14 @@ void CheckConvert(CheckContext* c) {
   }
   UseCheckedHost(c);
   bool samples = c->HasSamples("conversions of documents of the format");
+  const size_t telling = TellingLength(c);
   for (const Input& input : EdgeInputs(c)) {
-    // A document long enough to tell that the probe claims is one the converter must take.
+    // A probe may claim what it cannot tell yet, and what begins like a sample may be a damaged
+    // document, which the converter refuses with the same result as a foreign one. Foreign
+    // bytes well past where the plug-in can tell are neither: the converter must take what the
+    // probe claims of them.
     int32_t probed = kProbeDeclined;
-    if (c->descriptor().probe != NULL && input.bytes.size() >= kLongestSignature) {
+    if (c->descriptor().probe != NULL && input.foreign && input.bytes.size() >= WellPast(telling)) {
       InCallback in("probe");
       probed = CallProbe(c->descriptor(), input.bytes);
     }
@@ -156,9 +193,13 @@ void CheckConvert(CheckContext* c) {
               ", not 0)");
     }
   }
-  // Tabs with widths whose block size wraps around in 32 bits.
-  std::string start = samples ? c->samples[0].bytes.substr(0, kLongestSignature) : "";
-  Input tabs = {samples ? "a sample's start and three tabs" : "three tabs", start + "\tA\tB\t"};
+  // Tabs with widths whose block size wraps around in 32 bits, after as much of a sample as the
+  // plug-in needs to tell it (its signature may lie anywhere in that).
+  std::string start = samples ? c->samples[0].bytes.substr(0, telling) : "";
+  Input tabs = {samples ? "the first " + std::to_string(start.size()) + " bytes of " +
+                              c->samples[0].label + " and three tabs"
+                        : "three tabs",
+                start + "\tA\tB\t"};
   for (uint32_t width : {0u, 1u, 4u, 65536u, 0x55555556u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
     Convert(c, tabs, width);
   }

@@ -49,7 +49,7 @@ WholeText TextOf(CheckContext* c, const std::string& language_text, bool use_fil
   return whole;
 }
 
-// Whether `stored` keeps the contract's rule for cutting `whole` to `max` (plugin/descriptor.h):
+// Whether `stored` keeps the contract's rule for cutting `whole` to `max` (contract/descriptor.h):
 // a beginning of it, at most max - 1 characters, and all of it when it fits as written. Gives
 // what was expected instead, or "".
 std::string CutProblem(const WholeText& whole, const std::string& stored, int32_t max) {

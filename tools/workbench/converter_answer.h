@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 
 struct ConverterAnswer {
   int32_t result;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 
 // The longest text of the descriptor that is read.
 const size_t kLongestDescriptorText = 4096;

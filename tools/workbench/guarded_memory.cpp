@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "contract/descriptor.h"
 #include "tools/reader/import_patch.h"
 #include "tools/shared/guarded_region.h"
 #include "tools/shared/memory_access.h"
@@ -29,7 +30,7 @@ HGLOBAL WINAPI GuardedAlloc(UINT flags, SIZE_T size) {
     return NULL;
   }
   // Pages come zeroed; fill them unless zeroing was asked for, so unset bytes show.
-  if ((flags & GMEM_ZEROINIT) == 0) memset(block, 0xCD, size);
+  if ((flags & GMEM_ZEROINIT) == 0) memset(block, kFreshBlockFill, size);
   live_blocks[block] = GuardedBlock{base, size};
   return block;
 }

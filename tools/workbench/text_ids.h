@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/descriptor.h"
+#include "contract/descriptor.h"
 #include "tools/reader/stand_in_reader.h"
 
 // A dialog of the plug-in: kOptionsDialog, or the number of the command that opens it.

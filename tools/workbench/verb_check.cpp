@@ -1,6 +1,7 @@
 // check: the validator. Each check runs in a worker of its own (check-one), so that a crash, a
 // hang or an end of the process is reported and the next check still runs; the first worker only
-// loads the plug-in and looks at the samples. A worker that ends without its answer never passes.
+// loads the plug-in and finds the samples, the second looks at them. A worker that ends without
+// its answer never passes.
 #include <stdio.h>
 
 #include "tools/shared/files.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
-// The pseudo-check that loads the plug-in and looks at the samples, before any check runs.
+// The pseudo-checks before any check: the load, which finds the samples, and the look at them.
 const char kLoadStep[] = "load";
+const char kSamplesStep[] = "samples";
 
 Outcome RunInChild(const Arguments& arguments, const char* name, const char* what, uint32_t seed,
                    const std::string& language_dir, uint32_t timeout) {
@@ -109,6 +111,10 @@ int RunCheck(const Arguments& arguments) {
   // The plug-in alone first: a load that fails is reported once, with the code info gives.
   Outcome load = RunInChild(arguments, kLoadStep, "", seed, "", timeout);
   if (load.status != "pass") return EndUnrun(arguments, seed, load);
+  // A sample too short for the plug-in to tell is bad input. Telling calls the plug-in, which may
+  // crash, hang or end the process there: that is left to the checks, which meet the same calls.
+  Outcome samples = RunInChild(arguments, kSamplesStep, "", seed, "", timeout);
+  if (samples.exit_code == kExitBadInput) return EndUnrun(arguments, seed, samples);
   std::string language_dir, no_identity;
   if (!PrepareLanguageDir(arguments, &language_dir, &no_identity)) {
     return EndUnrun(
@@ -144,14 +150,14 @@ int RunCheck(const Arguments& arguments) {
   return passed == kCheckCount ? kExitOk : kExitFindings;
 }
 
-// One check, or the load alone, in this process.
+// One check, or the load or the look at the samples alone, in this process.
 int RunOneCheck(const Arguments& arguments) {
   const std::string& name = arguments.positional[1];
   const Check* check = NULL;
   for (int i = 0; i < kCheckCount; ++i) {
     if (name == kChecks[i].name) check = &kChecks[i];
   }
-  if (check == NULL && name != kLoadStep)
+  if (check == NULL && name != kLoadStep && name != kSamplesStep)
     return ReportBadInput(arguments, "no check named " + name);
   uint32_t seed = 0;
   if (!UnsignedOption(arguments, "--seed", 1, &seed)) return kExitBadInput;
@@ -168,8 +174,9 @@ int RunOneCheck(const Arguments& arguments) {
   std::mt19937 random(seeds);
   CheckContext context = {&reader, &random, {}, "", arguments.Value("--lang-dir"), {}, {}, 0};
   if (!FindSamples(arguments, *reader.descriptor(), &context)) return kExitBadInput;
-  if (check == NULL) {
+  if (name == kSamplesStep) {
     if (!SamplesAreDocuments(arguments, &context)) return kExitBadInput;
+  } else if (check == NULL) {
     if (context.samples.empty()) ReportLine("no sample: " + context.no_sample);
     for (const Input& sample : context.samples) ReportLine("uses " + sample.label);
   } else {

@@ -11,7 +11,7 @@ const Verb kVerbs[] = {
      1, 1, "", RunInfo, false},
     {"probe", "probe PLUGIN FILE", "the probe's answer for a document",
      "Hands the bytes of FILE to the probe callback and prints its result: -2 the plug-in takes\n"
-     "the document (or it is shorter than the signature), -1 it does not.\n",
+     "the document (or it is too short for the plug-in to tell), -1 it does not.\n",
      2, 2, "", RunProbe, false},
     {"convert", "convert PLUGIN FILE [--tab-width N] [--out F]", "a document converted",
      "Converts FILE as the reader does (tab width 4 unless --tab-width says otherwise) and prints\n"
@@ -64,8 +64,8 @@ const Verb kVerbs[] = {
      1, 1, "--seed= --json --timeout= --sample= --samples= --identity=", RunCheck, false},
     {"check-one", "check-one PLUGIN CHECK --seed N [--lang-dir D] [--sample FILE | --samples DIR]",
      "one check, in this process",
-     "Used by check: runs one check (or \"load\", the load alone) in this process and prints its\n"
-     "findings.\n",
+     "Used by check: runs one check (or \"load\", the load alone, or \"samples\", the look at the\n"
+     "samples) in this process and prints its findings.\n",
      2, 2, "--seed= --sample= --samples= --lang-dir=", RunOneCheck, true},
     {"lng-check", "lng-check PLUGIN FILE|DIR [--lang NAME] [--identity TEXT] [--unverified]",
      "why a language file would be passed over, or an entry ignored",

@@ -1,8 +1,8 @@
-// Near misses of a text for test cases built on the profile's texts: the same text in the other
-// letter case, or with its last byte changed, so that the cases follow the profile of any
-// converter.
-#ifndef TESTS_SUPPORT_TEXT_VARIANTS_H
-#define TESTS_SUPPORT_TEXT_VARIANTS_H
+// Near misses of a text, for the format's examples and the tests built on the profile's texts:
+// the same text in the other letter case, or with its last byte changed, so that the cases follow
+// the profile of any converter.
+#ifndef BASE_TEXT_VARIANTS_H
+#define BASE_TEXT_VARIANTS_H
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // What the plug-in's three dialogs share: running a template modally, ending it, and where their
 // texts come from.
-#ifndef UI_MODAL_DIALOG_H
-#define UI_MODAL_DIALOG_H
+#ifndef LANG_MODAL_DIALOG_H
+#define LANG_MODAL_DIALOG_H
 
 #include <stdint.h>
 #include <windows.h>

@@ -1,12 +1,12 @@
 // The record that the reader and the plug-in share: 38 little-endian 32-bit words, 152 bytes.
-#ifndef PLUGIN_DESCRIPTOR_H
-#define PLUGIN_DESCRIPTOR_H
+#ifndef CONTRACT_DESCRIPTOR_H
+#define CONTRACT_DESCRIPTOR_H
 
 #include <stddef.h>
 #include <stdint.h>
 #include <windows.h>
 
-#include "plugin/option_values_size.h"
+#include "contract/option_values_size.h"
 
 // Callbacks of the plug-in, called by the reader.
 //
@@ -144,5 +144,18 @@ static_assert(offsetof(PluginDescriptor, HostDetectCode) == 112, "HostDetectCode
 static_assert(offsetof(PluginDescriptor, HostRecode) == 116, "HostRecode");
 static_assert(offsetof(PluginDescriptor, reserved_120) == 120, "reserved_120");
 static_assert(offsetof(PluginCommand, handler) == 4, "PluginCommand::handler");
+
+// The one function a plug-in exports, by its undecorated name (plugin/plugin.def.in spells it
+// too: a .def file includes nothing).
+const char kEntryName[] = "Tarnivel_Plugin_Entry";
+
+// What the reader does that a plug-in may count on: the size of the buffer it hands get_text, and
+// the tab width it converts with until the user picks another.
+const int32_t kTextBufferSize = 1024;
+const uint32_t kDefaultTabWidth = 4;
+
+// The byte that the stand-in readers fill a fresh block of the plug-in's with, unless the plug-in
+// asked for a zeroed one, so that a text the plug-in leaves unwritten shows.
+const unsigned char kFreshBlockFill = 0xCD;
 
 #endif

@@ -1,7 +1,7 @@
 // Running and ending the plug-in's modal dialogs.
-#include "ui/modal_dialog.h"
+#include "lang/modal_dialog.h"
 
-#include "plugin/plugin.h"
+#include "contract/entry_state.h"
 
 int32_t RunModalDialog(int template_id, HWND parent, DLGPROC procedure, LPARAM parameter) {
   return static_cast<int32_t>(
