@@ -38,6 +38,7 @@ struct NamedShape {
   Shape shape;
 };
 const NamedShape kShapes[] = {
+    {"plain", kPlain},
     {"hidden", kHidden},
     {"crowded", kCrowded},
     {"list_items", kListItems},

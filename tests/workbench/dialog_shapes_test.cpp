@@ -100,18 +100,29 @@ TEST(DialogDriver, AButtonNoPersonCouldPressIsCouldNotPress) {
 }
 
 // The whole check passes the correct plug-in in each shape of its dialogs, and with a cut of its
-// texts of its own (a plain one, not the template's); the dialog of 5,000 controls, whose every
-// opening takes seconds under Wine, is opened and ended by the dialog verbs.
-TEST(DialogShapes, ACorrectPluginPassesWhateverItsDialogsLookLike) {
+// texts of its own (a plain one, not the template's).
+class DialogShapesTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(DialogShapesTest, ACorrectPluginPassesTheCheck) {
   ScratchDirectory scratch;
   std::string sample = scratch.Write("sample.dmd", "<<demanding>>Some text of the sample.");
-  for (const char* shape : {"", "hidden", "simple_cut"}) {
-    SetEnvironmentVariableA("DEMANDING_SHAPE", shape);
-    WorkbenchRun run =
-        RunWorkbench({"check", BesideTests(kDemanding), "--seed", "2", "--sample", sample});
-    EXPECT_TRUE(EveryCheckPassed(run.out)) << shape << "\n" << run.out << run.err;
-    EXPECT_EQ(run.exit_code, 0u) << shape;
-  }
+  SetEnvironmentVariableA("DEMANDING_SHAPE", GetParam());
+  WorkbenchRun run =
+      RunWorkbench({"check", BesideTests(kDemanding), "--seed", "2", "--sample", sample});
+  SetEnvironmentVariableA("DEMANDING_SHAPE", NULL);
+  EXPECT_TRUE(EveryCheckPassed(run.out)) << run.out << run.err;
+  EXPECT_EQ(run.exit_code, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbench, DialogShapesTest,
+                         testing::Values("plain", "hidden", "simple_cut"),
+                         [](const testing::TestParamInfo<const char*>& shape) {
+                           return std::string(shape.param);
+                         });
+
+// The dialog of 5,000 controls, whose every opening takes seconds under Wine, is opened and ended
+// by the dialog verbs.
+TEST(DialogShapes, ADialogOfThousandsOfControlsIsOpenedAndEnded) {
   SetEnvironmentVariableA("DEMANDING_SHAPE", "crowded");
   for (const char* press : {"ok", "cancel"}) {
     WorkbenchRun run = RunWorkbench({"options", BesideTests(kDemanding), "--press", press});

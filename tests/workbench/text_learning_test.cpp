@@ -99,16 +99,12 @@ INSTANTIATE_TEST_SUITE_P(Workbench, TextLearningTest, testing::ValuesIn(kShapes)
 
 // check holds the plug-in to what a person sees: its captions and texts came from the check's
 // language file, however the plug-in shaped them.
-TEST(TextLearning, CheckPassesThePluginWhateverItDoesWithItsTexts) {
+TEST_P(TextLearningTest, CheckPassesThePlugin) {
   ScratchDirectory scratch;
   std::string sample = scratch.Write("sample.dmd", "<<demanding>>Some text of the sample.");
-  for (const Shape& shape : kShapes) {
-    SetEnvironmentVariableA("DEMANDING_SHAPE", shape.name);
-    WorkbenchRun run =
-        RunWorkbench({"check", BesideTests(kDemanding), "--seed", "4", "--sample", sample});
-    EXPECT_TRUE(EveryCheckPassed(run.out)) << shape.name << "\n" << run.out << run.err;
-  }
-  SetEnvironmentVariableA("DEMANDING_SHAPE", NULL);
+  WorkbenchRun run =
+      RunWorkbench({"check", BesideTests(kDemanding), "--seed", "4", "--sample", sample});
+  EXPECT_TRUE(EveryCheckPassed(run.out)) << GetParam().name << "\n" << run.out << run.err;
 }
 
 }  // namespace
