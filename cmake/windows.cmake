@@ -8,6 +8,10 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/kit/scripts/wine.sh ${WINE
 # Everything is linked statically so the DLL and the programs need no compiler runtime DLL.
 add_link_options(-static -Wl,--fatal-warnings)
 
+# Resource scripts are read as UTF-8, the profile's text: the string table and the version block
+# then carry its letters as they are (windres would read each byte as a letter of code page 1252).
+string(APPEND CMAKE_RC_FLAGS " -c 65001")
+
 # SSE2 is assumed (every x86 processor of the last twenty years has it): the body mapping uses it.
 set(PURE_OPTIONS -O2 -msse2)
 set(PURE_CXX_OPTIONS -fno-exceptions -fno-rtti)

@@ -149,22 +149,28 @@ case "${1:-}" in
     exit $rc
     ;;
   dist)
-    # The release: the DLL, its language files as the build places them, a read-me for the
-    # reader's users and SHA256SUMS (kit/scripts/dist.py); nothing is written unless the check passes.
+    # The release: the DLL, the language files of the last commit, a read-me for the reader's
+    # users and SHA256SUMS (kit/scripts/dist.py); nothing is written unless the workbench's check
+    # passes on the DLL and its lng-check on the language files. A zip of an earlier build goes
+    # first.
     build_windows plugin shipped_files workbench
     bin="$build/mingw/bin"
     values="$build/mingw/generated/profile.values"
-    rm -f "$root/dist/$(basename "$dll" .dll)-$(sed -n 's/^CONVERTER_VERSION=//p' "$values").zip"
+    zip="$root/dist/$(basename "$dll" .dll)-$(sed -n 's/^CONVERTER_VERSION=//p' "$values").zip"
+    [ ! -f "$zip" ] || rm -f "$zip" 2>/dev/null || true
     run_wine --start
     rc=0
     run_wine "$bin/workbench.exe" check "$bin/$dll" || rc=$?
-    run_wine --stop
     if [ $rc -ne 0 ]; then
+      run_wine --stop
       echo "make.sh dist: the workbench's check did not pass on $dll (exit $rc);" \
         "no release written" >&2
       exit 1
     fi
-    python3 "$root/kit/scripts/dist.py" "$values" "$bin" "$root/dist" "$root"
+    python3 "$root/kit/scripts/dist.py" "$values" "$bin" "$root/dist" "$root" \
+      --lng-check "$root/kit/scripts/wine.sh" "$build/wineprefix" "$bin/workbench.exe" || rc=$?
+    run_wine --stop
+    exit $rc
     ;;
   golden)
     # The tables' values as the plug-in's own code gives them: the Windows tree's golden_tables

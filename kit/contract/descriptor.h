@@ -9,6 +9,13 @@
 #include "kit/contract/option_values_size.h"
 
 // Callbacks of the plug-in, called by the reader.
+//
+// get_text stores a text in `out`, `max` bytes, ended by a NUL, and gives the number of characters
+// stored. A text that does not fit is cut, and the rule of the cut is the contract's: what is
+// stored is the beginning of the text, at most max - 1 characters; a text that fits as it is
+// written (a language file's line-break escape counted as its four characters) is stored whole.
+// Where a longer text is cut within those bounds is the plug-in's choice (the template's rule,
+// lang/text_lookup.h, stops before a piece that would not fit whole).
 typedef int32_t(WINAPI* GetTextCallback)(int32_t use_language_file, uint32_t reserved, int32_t id,
                                          char* out, int32_t max);
 typedef int32_t(WINAPI* ShowDialogCallback)(HWND parent);

@@ -6,6 +6,15 @@
 #include "kit/shared/child_start.h"
 #include "kit/shared/handle_guard.h"
 
+static DWORD ProcessesInJob(HANDLE job) {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+  if (job == NULL || !QueryInformationJobObject(job, JobObjectBasicAccountingInformation,
+                                                &accounting, sizeof accounting, NULL)) {
+    return 0;
+  }
+  return accounting.ActiveProcesses;
+}
+
 ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds) {
   ChildRun run;
   FileGuard out(OpenCaptureFile("cpo"));
@@ -34,6 +43,9 @@ ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seco
     TerminateProcess(process.hProcess, 0xDEAD);  // no exit code the child gives itself
     WaitForSingleObject(process.hProcess, 5000);
   }
+  // What the child started may still write (a worker that outlives a workbench ended from
+  // outside says so): the run is over when the job holds no process any more, or a little later.
+  for (int wait = 0; wait < 100 && ProcessesInJob(job.get()) > 0; ++wait) Sleep(50);
   run.seconds = (GetTickCount() - start) / 1000.0;
   GetExitCodeProcess(process.hProcess, &run.exit_code);
   run.out = ReadFromStart(out.get());

@@ -19,7 +19,8 @@ struct ChildRun {
 };
 
 // Runs `command_line`, waits at most `timeout_seconds` and ends the child when it is still running
-// then. The child belongs to a job that ends it when this process ends, killed or not.
+// then; then waits a few seconds more for what the child started to end, so that all they wrote
+// is read. The child belongs to a job that ends it when this process ends, killed or not.
 ChildRun RunChildProcess(const std::wstring& command_line, uint32_t timeout_seconds);
 
 #endif

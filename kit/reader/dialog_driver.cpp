@@ -12,12 +12,19 @@ struct ActiveRun {
   DialogRun* run = NULL;
   HWND owner = NULL;
   HWND dialog = NULL;
-  int ticks_since_found = 0;
-  bool pressed = false;
+  DWORD found_at = 0;  // GetTickCount when the dialog was found
+  bool read = false;   // it showed, and was read and acted on
+  DWORD read_at = 0;
+  DWORD pressed_at = 0;  // the last press
   bool busy = false;
   HHOOK focus_hook = NULL;
 };
 ActiveRun* active_run = NULL;
+
+// A dialog found before it shows is read when it does, or after this long in any case.
+const DWORD kShowingMs = 5000;
+// A press that left the dialog open is made again after this long.
+const DWORD kPressAgainMs = 1000;
 
 struct DialogSearch {
   HWND owner;
@@ -103,10 +110,14 @@ LRESULT CALLBACK FocusHook(int code, WPARAM wparam, LPARAM lparam) {
 
 // What a push button sends its dialog when it is clicked. Sent directly rather than through
 // BM_CLICK, whose mouse capture can be lost while another process's window takes the foreground.
-void ClickPushButton(HWND dialog, int id) {
+// A person cannot click a button that is missing, hidden or disabled: gives why, or "".
+std::string ClickPushButton(HWND dialog, int id, const char* name) {
   HWND button = GetDlgItem(dialog, id);
-  if (button == NULL || !IsWindowVisible(button) || !IsWindowEnabled(button)) return;
+  if (button == NULL) return std::string("the dialog has no ") + name + " button";
+  if (!IsWindowVisible(button)) return std::string("the ") + name + " button is hidden";
+  if (!IsWindowEnabled(button)) return std::string("the ") + name + " button is disabled";
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  return "";
 }
 
 void PostKey(HWND dialog, WPARAM key) {
@@ -116,14 +127,13 @@ void PostKey(HWND dialog, WPARAM key) {
   PostMessageA(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
-void Press(HWND dialog, DialogPress press) {
+// Makes the press; gives why it could not be made as a person would, or "".
+std::string Press(HWND dialog, DialogPress press) {
   switch (press) {
     case DialogPress::kOkButton:
-      ClickPushButton(dialog, IDOK);
-      break;
+      return ClickPushButton(dialog, IDOK, "OK");
     case DialogPress::kCancelButton:
-      ClickPushButton(dialog, IDCANCEL);
-      break;
+      return ClickPushButton(dialog, IDCANCEL, "Cancel");
     case DialogPress::kOkCommand:
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
@@ -146,14 +156,20 @@ void Press(HWND dialog, DialogPress press) {
     case DialogPress::kNone:
       break;
   }
+  return "";
 }
 
-// First tick that finds the dialog: read it and act. With a picture to take, the press waits for
-// the next tick, when the modal loop has gone idle and painted the dialog.
+// The tick: find the dialog, wait for it to show, read it and act, then press (with a picture to
+// take, the press waits for the next tick, when the modal loop has gone idle and painted it), and
+// press again while it stays open and enabled (a disabled dialog has a box of its own open).
 void OnTick() {
   ActiveRun& a = *active_run;
-  if (a.pressed) return;
-  if (a.dialog == NULL || !IsWindow(a.dialog)) {
+  const DWORD now = GetTickCount();
+  if (a.dialog != NULL && !IsWindow(a.dialog)) {
+    if (a.read) return;  // it closed; the call returns
+    a.dialog = NULL;
+  }
+  if (a.dialog == NULL) {
     a.dialog = FindOwnedDialog(a.owner);
     // A dialog of the thread with another owner (or none) is still the plug-in's dialog, opened
     // without the owner it was given.
@@ -163,18 +179,28 @@ void OnTick() {
     }
     if (a.dialog == NULL) return;
     a.run->opened = true;
+    a.found_at = now;
+  }
+  if (!a.read) {
+    if (!IsWindowVisible(a.dialog) && now - a.found_at < kShowingMs) return;
     a.run->owner_disabled = !IsWindowEnabled(a.owner);
     a.run->shown = SnapshotDialog(a.dialog);
     if (a.script->action) a.script->action(a.dialog);
-    a.ticks_since_found = 0;
-  } else {
-    ++a.ticks_since_found;
+    a.read = true;
+    a.read_at = now;
+    if (a.script->take_picture) return;
   }
-  if (a.script->take_picture && a.ticks_since_found < 1) return;
-  if (a.script->take_picture) a.run->picture = TakePicture(a.dialog);
-  a.run->before_press = SnapshotDialog(a.dialog);
-  a.pressed = true;
-  Press(a.dialog, a.script->press);
+  if (a.script->press == DialogPress::kNone) return;
+  if (a.run->presses == 0) {
+    if (a.script->take_picture) a.run->picture = TakePicture(a.dialog);
+    a.run->before_press = SnapshotDialog(a.dialog);
+  } else if (now - a.pressed_at < kPressAgainMs || !IsWindowEnabled(a.dialog) ||
+             !IsWindowVisible(a.dialog)) {
+    return;
+  }
+  a.run->could_not_press = Press(a.dialog, a.script->press);
+  ++a.run->presses;
+  a.pressed_at = now;
 }
 
 void CALLBACK TickTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -189,9 +215,11 @@ BOOL CALLBACK EndStuckDialog(HWND window, LPARAM) {
   return TRUE;
 }
 
+// Ends a dialog that stays open too long after it was read; runs whatever the tick is doing.
 void CALLBACK SafetyTimer(HWND, UINT, UINT_PTR, DWORD) {
-  if (active_run == NULL) return;
-  active_run->run->timed_out = true;
+  ActiveRun* a = active_run;
+  if (a == NULL || !a->read || GetTickCount() - a->read_at < a->script->safety_ms) return;
+  a->run->timed_out = true;
   EnumThreadWindows(GetCurrentThreadId(), EndStuckDialog, 0);
 }
 
@@ -237,26 +265,63 @@ void ClickButton(HWND dialog, int control_id) {
   if (button != NULL) SendMessageA(button, BM_CLICK, 0, 0);
 }
 
-DialogRun RunDialog(const std::function<int32_t(HWND owner)>& open, const DialogScript& script) {
+namespace {
+
+// An owner window of the driver's own that is a window when the call is made: a few tries, since
+// under Wine a process's first window can be lost with the desktop (below).
+HWND MakeOwnerWindow() {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    HWND owner = CreateOwnerWindow();
+    if (owner != NULL && IsWindow(owner)) return owner;
+    if (owner != NULL) DestroyWindow(owner);
+    Sleep(100);
+  }
+  return NULL;
+}
+
+DialogRun RunDialogOnce(const std::function<int32_t(HWND owner)>& open,
+                        const DialogScript& script) {
   DialogRun run;
   ActiveRun active;
   active.script = &script;
   active.run = &run;
   const bool own_owner = script.owner == NULL;
-  active.owner = own_owner ? CreateOwnerWindow() : script.owner;
+  active.owner = own_owner ? MakeOwnerWindow() : script.owner;
+  if (own_owner && active.owner == NULL) {
+    run.owner_lost = true;
+    return run;
+  }
 
   ActiveRun* outer = active_run;
   active_run = &active;
   active.focus_hook = SetWindowsHookExA(WH_CBT, FocusHook, NULL, GetCurrentThreadId());
   UINT_PTR tick = SetTimer(NULL, 0, script.tick_ms, TickTimer);
-  UINT_PTR safety = SetTimer(NULL, 0, script.safety_ms, SafetyTimer);
+  UINT_PTR safety = SetTimer(NULL, 0, 250, SafetyTimer);
   run.result = open(active.owner);
   KillTimer(NULL, safety);
   KillTimer(NULL, tick);
   if (active.focus_hook != NULL) UnhookWindowsHookEx(active.focus_hook);
   active_run = outer;
 
+  run.owner_lost = own_owner && !IsWindow(active.owner);
   run.owner_enabled_after = IsWindowEnabled(active.owner) != FALSE;
-  if (own_owner) DestroyWindow(active.owner);
+  if (own_owner && !run.owner_lost) DestroyWindow(active.owner);
+  return run;
+}
+
+}  // namespace
+
+// DialogBox answers 0, and shows nothing, when its owner is not a window. Under Wine the desktop
+// process, which every top-level window hangs from, ends soon after the last process that used it
+// and starts again with the next (a run of tests starts and ends it again and again); a window
+// made while the old one is still ending can go with it. So a run whose own owner could not be
+// made, or was gone when the call returned without a dialog, is no answer of the plug-in's: it is
+// made again with a fresh owner, and said to be lost only when that keeps happening.
+DialogRun RunDialog(const std::function<int32_t(HWND owner)>& open, const DialogScript& script) {
+  DialogRun run;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    run = RunDialogOnce(open, script);
+    if (run.opened || !run.owner_lost) break;
+  }
   return run;
 }

@@ -72,7 +72,10 @@ struct DialogScript {
   bool take_picture = false;  // taken after the action, once the dialog has been painted
   HWND owner = NULL;          // the owner window to pass; NULL: a fresh one for this run
   UINT tick_ms = 30;
-  UINT safety_ms = 15000;  // after this the dialog is ended with kSafetyResult
+  // A dialog still open this long after it was read (and pressed) is ended with kSafetyResult.
+  // Counted from then, not from the call: building a dialog of thousands of controls on a busy
+  // machine may take longer than any such limit.
+  UINT safety_ms = 15000;
 };
 
 // Result of a dialog that the safety timer had to end.
@@ -88,6 +91,13 @@ struct DialogRun {
   // The control that the dialog was first given the keyboard focus to as it opened (0: none), as
   // SetFocus was asked for it, whether or not the dialog was in the foreground.
   int initial_focus_id = 0;
+  // Why the press could not be made as a person would make it ("" when it could): the button is
+  // missing, hidden or disabled. The press is tried again while the dialog stays open.
+  std::string could_not_press;
+  int presses = 0;  // how often the press was made (again while the dialog stayed open)
+  // The driver's own owner window could not be made, or was no window any more when the call
+  // returned: a run without a dialog is then no answer of the plug-in's (see RunDialog).
+  bool owner_lost = false;
   DialogSnapshot shown;         // as the dialog opened, before the action
   DialogSnapshot before_press;  // after the action, just before the press
   DialogPicture picture;
@@ -95,7 +105,9 @@ struct DialogRun {
 
 // Runs `open` with the script's owner window, or a fresh one (a plain visible top-level window,
 // destroyed afterwards), and drives the dialog that it opens on this thread: the window of the
-// dialog class that this owner owns.
+// dialog class that this owner owns. The dialog is read once it shows, as a person first sees it
+// (a template without WS_VISIBLE shows only when the modal loop first goes idle); a press that
+// leaves the dialog open is made again while the dialog is enabled.
 DialogRun RunDialog(const std::function<int32_t(HWND owner)>& open, const DialogScript& script);
 
 // Takes a snapshot of any dialog.

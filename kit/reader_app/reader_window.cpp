@@ -50,13 +50,14 @@ struct ReaderWindow {
   ReaderStart start;
   StandInReader reader;  // the plug-in, and the reader's half of its descriptor
   std::string plugin_path;
-  std::string plugin_copy;   // the copy of the DLL that is loaded
+  PluginCopy plugin_copy;    // the copy of the DLL that is loaded
   std::string broken;        // how the plug-in failed in a call; it gets no more calls then
   HMENU plugin_menu = NULL;  // the plug-in's popup in the menu bar, when one is loaded
   std::string document_path;
   std::string document;  // the bytes, kept so that a new tab width converts them again
   uint32_t tab_width = kDefaultTabWidth;
   KnownPositions positions;
+  std::vector<size_t> view_breaks;     // where the view broke a line too long to draw
   std::vector<std::string> languages;  // the Language menu's files, by name
 };
 
@@ -146,12 +147,18 @@ void RebuildPluginMenu(ReaderWindow& r) {
   DrawMenuBar(r.window);
 }
 
+// The longest line the view shows as one. The system's edit control faults in its drawing code
+// on a line of 64 Mi characters (seen under Wine; one of 32 Mi it still drew, in 20 s), so a longer
+// line is shown broken at this length, each break the view's own.
+const size_t kLongestViewLine = 1u << 20;
+
 // The view shows the text in the code page that its text code names (the stand-in reader's codes
 // are code page numbers), whatever the system's own code page is; a code that names none gives the
 // system's. The view is a Unicode control, so the letters reach it as they were read. It shows the
 // text by its length: an edit control would end it at its first NUL, so each NUL is shown as a
-// blank, as a reader shows it, and every character behind it keeps its place.
-void ShowText(HWND view, const std::string& text, int32_t text_code) {
+// blank, as a reader shows it, and every character behind it keeps its place. Gives the places of
+// the text before which the view broke a line too long to draw.
+std::vector<size_t> ShowText(HWND view, const std::string& text, int32_t text_code) {
   const UINT code_page =
       text_code > 0 && IsValidCodePage(static_cast<UINT>(text_code)) ? text_code : CP_ACP;
   const int size = static_cast<int>(text.size());
@@ -160,18 +167,49 @@ void ShowText(HWND view, const std::string& text, int32_t text_code) {
   for (wchar_t& c : wide) {
     if (c == L'\0') c = L' ';
   }
-  SetWindowTextW(view, wide.c_str());
+  std::vector<size_t> breaks;
+  size_t line = 0;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    if (line == kLongestViewLine) {
+      breaks.push_back(i);
+      line = 0;
+    }
+    line = wide[i] == L'\n' || wide[i] == L'\r' ? 0 : line + 1;
+  }
+  if (breaks.empty()) {
+    SetWindowTextW(view, wide.c_str());
+    return breaks;
+  }
+  std::wstring shown;
+  shown.reserve(wide.size() + 2 * breaks.size());
+  size_t from = 0;
+  for (size_t at : breaks) {
+    shown.append(wide, from, at - from);
+    shown += L"\r\n";
+    from = at;
+  }
+  shown.append(wide, from, std::wstring::npos);
+  SetWindowTextW(view, shown.c_str());
+  return breaks;
+}
+
+// The view's place of the text's `position`: behind it by each break the view made before it.
+DWORD ViewPosition(const std::vector<size_t>& breaks, uint32_t position) {
+  size_t before = 0;
+  while (before < breaks.size() && breaks[before] <= position) ++before;
+  return static_cast<DWORD>(position + 2 * before);
 }
 
 void ConvertAndShow(ReaderWindow& r) {
   ShownDocument shown = ConvertDocument(r.window, &r.reader, r.document, r.tab_width, r.positions);
   if (!shown.failure.empty()) {
     SetWindowTextA(r.view, "");
+    r.view_breaks.clear();
     SetStatus(r, kDocumentPart, FileNameOf(r.document_path) + ": the plug-in failed");
     return MarkBroken(r, shown.failure);
   }
   r.positions = shown.positions;
-  ShowText(r.view, shown.conversion.text, shown.text_code);
+  r.view_breaks = ShowText(r.view, shown.conversion.text, shown.text_code);
   SetStatus(r, kDocumentPart, DocumentStatus(FileNameOf(r.document_path), shown));
 }
 
@@ -338,7 +376,8 @@ void OnPluginCommand(ReaderWindow& r, const PluginCommand& command) {
       "command " + std::to_string(command.command_id) + ": result " + std::to_string(result);
   if (result == kGoToChosen) {
     const uint32_t position = r.reader.descriptor()->goto_position;
-    SendMessageA(r.view, EM_SETSEL, position, position);
+    const DWORD at = ViewPosition(r.view_breaks, position);
+    SendMessageA(r.view, EM_SETSEL, at, at);
     SendMessageA(r.view, EM_SCROLLCARET, 0, 0);
     SetFocus(r.view);
     done += ", goto_position " + std::to_string(position);
@@ -464,6 +503,7 @@ LRESULT OnCreate(ReaderWindow& r) {
   SendMessageA(r.view, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   SendMessageA(r.view, EM_SETLIMITTEXT, 0, 0);
   InstallPluginGuard(r.start.hang_seconds);
+  RemoveStaleCopies();
   r.reader.language_dir = r.start.language_dir;
   r.languages = ListLanguages(r.start.language_dir);
   const size_t kMaxLanguages = IDM_LANGUAGE_LAST - IDM_LANGUAGE_FIRST + 1;

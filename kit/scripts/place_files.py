@@ -33,6 +33,12 @@ def write_if_changed(path, data):
         f.write(data)
 
 
+def with_identity(identity, data):
+    """A language file's bytes with `identity` as its first line."""
+    end = data.find(b"\r\n")
+    return identity + (data[end:] if end >= 0 else b"\r\n" + data)
+
+
 def place_languages(identity, source, target):
     os.makedirs(target, exist_ok=True)
     for name in sorted(os.listdir(source)):
@@ -40,9 +46,7 @@ def place_languages(identity, source, target):
             continue
         with open(os.path.join(source, name), "rb") as f:
             data = f.read()
-        end = data.find(b"\r\n")
-        rest = data[end:] if end >= 0 else b"\r\n" + data
-        write_if_changed(os.path.join(target, name), identity + rest)
+        write_if_changed(os.path.join(target, name), with_identity(identity, data))
 
 
 def sample_name(mask, stem):

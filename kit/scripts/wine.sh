@@ -3,7 +3,10 @@
 #   wine.sh PREFIX PROGRAM [ARGS...]   run it (the emulator that ctest uses)
 #   wine.sh PREFIX --boot              create the prefix once: null graphics driver, no crash dialog
 #   wine.sh PREFIX --boot-display      create a prefix for a person: Wine's default graphics driver
-#   wine.sh PREFIX --start | --stop    keep the prefix's server up for a run, then end it
+#   wine.sh PREFIX --start [KEEPER]   keep the prefix's server and its desktop up for a run (the
+#                                      desktop held by KEEPER, by default the build's
+#                                      mingw/bin/desktop_keeper.exe beside PREFIX, when there is one)
+#   wine.sh PREFIX --stop              end them
 #   wine.sh --help                     this text
 # WINE_LOCALE picks the locale, and so the ANSI code page (C.UTF-8: 1252, ru_RU.UTF-8: 1251).
 set -eu
@@ -52,6 +55,28 @@ case "${1:-}" in
     wineserver -p </dev/null >/dev/null 2>&1 || true
     # The first process after a server start spawns Wine's services; let it be this one, not a test.
     wine cmd /c exit </dev/null >/dev/null 2>&1
+    # Wine's desktop process, which a test's first window would otherwise start with the test's
+    # standard error, is made once and held until --stop (kit/desktop_keeper.cpp says why). The
+    # keeper says it is ready by a file; a keeper that does not start leaves the run as it was.
+    keeper=${2:-$(dirname "$prefix")/mingw/bin/desktop_keeper.exe}
+    if [ -f "$keeper" ]; then
+      ready=$(mktemp -u "${TMPDIR:-/tmp}/desktop-ready.XXXXXX")
+      (
+        # Nothing of the caller's stays open in the keeper and the desktop it starts.
+        for fd in /proc/$BASHPID/fd/*; do
+          fd=${fd##*/}
+          [ "$fd" -le 2 ] || eval "exec $fd>&-"
+        done
+        exec setsid wine "$keeper" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1
+      ) &
+      for _ in $(seq 600); do
+        [ ! -e "$ready" ] || break
+        kill -0 $! 2>/dev/null || break
+        sleep 0.1
+      done
+      [ -e "$ready" ] || echo "wine.sh: the desktop keeper $keeper did not start; running without it" >&2
+      rm -f "$ready"
+    fi
     ;;
   --stop)
     wineserver -k 2>/dev/null || true

@@ -28,8 +28,10 @@ std::string MarkedLanguageFile(HMODULE module, const std::string& identity) {
   std::string line, file;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    bool entry = !line.empty() && line[0] >= '0' && line[0] <= '9';
-    file += line + (entry ? kCheckMark : "") + "\r\n";
+    size_t equals = line.find('=');
+    bool entry = !line.empty() && line[0] >= '0' && line[0] <= '9' && equals != std::string::npos;
+    file += entry ? line.substr(0, equals + 1) + kCheckMark + line.substr(equals + 1) + "\r\n"
+                  : line + "\r\n";
   }
   return file;
 }
@@ -56,7 +58,12 @@ void RemoveStaleLanguageDirs() {
   SearchGuard search(FindFirstFileA((temp + kLanguageDirPrefix + "*").c_str(), &found));
   if (search.get() == INVALID_HANDLE_VALUE) return;
   do {
-    DWORD pid = strtoul(found.cFileName + strlen(kLanguageDirPrefix), NULL, 10);
+    // Only the check's own folders, "workbench-PID": the other tools' folders of the temporary
+    // folder share the prefix, and one may be empty for a moment while its process runs.
+    const char* digits = found.cFileName + strlen(kLanguageDirPrefix);
+    char* end = NULL;
+    DWORD pid = strtoul(digits, &end, 10);
+    if (end == digits || *end != '\0') continue;
     HANDLE owner = OpenProcess(SYNCHRONIZE, FALSE, pid);
     if (owner != NULL) {
       CloseHandle(owner);

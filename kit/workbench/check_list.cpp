@@ -1,10 +1,20 @@
 // The list of checks, and the growth measure that several of them use.
 #include "kit/workbench/check_list.h"
 
+#include <windows.h>
+
 #include "kit/reader/process_counts.h"
 
 const char kCheckLanguage[] = "Workbench";
-const char kCheckMark[] = " [wb]";
+const char kCheckMark[] = "[wb] ";
+
+bool HasCheckMark(const std::string& shown) {
+  std::string lower = shown;
+  CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
+  const std::string mark = std::string(kCheckMark).substr(0, 4);  // "[wb]", without its blank
+  return lower.find(mark) != std::string::npos ||
+         (!lower.empty() && mark.compare(0, lower.size(), lower) == 0);
+}
 
 const Check kChecks[] = {
     {"entry", "the entry point: one descriptor, in order, restored at every call", CheckEntry},
@@ -20,13 +30,28 @@ const Check kChecks[] = {
 };
 const int kCheckCount = sizeof(kChecks) / sizeof(kChecks[0]);
 
+namespace {
+
+// Written by GrowthWatch: a watch ran where GDI and USER objects could not be counted.
+bool gui_not_measured = false;
+
+}  // namespace
+
 GrowthWatch::GrowthWatch() {
   ProcessCounts counts = TakeProcessCounts();
   handles = counts.handles;
   heap_bytes = counts.heap_bytes;
   committed = counts.committed;
+  gui_measured = counts.gui_measured;
   gdi_objects = counts.gdi_objects;
   user_objects = counts.user_objects;
+  if (!gui_measured) gui_not_measured = true;
+}
+
+std::string GuiGrowthNotMeasured() {
+  return gui_not_measured ? "growth of GDI and USER objects: not measured here (the system gives "
+                            "no count of them)"
+                          : "";
 }
 
 // A little slack: the C runtime and the system may keep a few bytes of their own on the way.
@@ -46,11 +71,11 @@ std::string GrowthWatch::Growth(const char* over) const {
   if (now.committed > committed + (1u << 20)) {
     add(std::to_string((now.committed - committed) >> 10) + " KiB more committed memory");
   }
-  if (now.gdi_objects > gdi_objects + 2) {
+  if (gui_measured && now.gdi_objects > gdi_objects + 2) {
     add(std::to_string(now.gdi_objects - gdi_objects) + " more GDI objects");
   }
-  if (now.user_objects > user_objects + 2) {
-    add(std::to_string(now.user_objects - user_objects) + " more USER objects");
+  if (gui_measured && now.user_objects > user_objects + 2) {
+    add(std::to_string(now.user_objects - user_objects) + " more " + UserObjectsCounted());
   }
   return growth.empty() ? "" : growth + " after " + over;
 }

@@ -51,9 +51,15 @@ struct CheckContext {
   uint32_t Random(uint32_t below) { return static_cast<uint32_t>((*random)() % below); }
 };
 
-// The name of the language of the check's language file, and the mark behind each of its texts.
+// The name of the language of the check's language file, and the mark before each of its texts:
+// at the front, in letters whose case does not count, so that it shows also in a text that the
+// plug-in cuts or changes on its way into a control.
 extern const char kCheckLanguage[];
 extern const char kCheckMark[];
+
+// Whether a text that the plug-in shows came from the check's language file: it holds the mark, in
+// any letter case, or is cut within it.
+bool HasCheckMark(const std::string& shown);
 
 struct Check {
   const char* name;
@@ -75,15 +81,21 @@ void CheckDialogs(CheckContext* context);
 void CheckReaderOrder(CheckContext* context);
 
 // Growth of handles, heap, committed pages and GDI and USER objects over a stretch of calls, as a
-// problem text ("" when none).
+// problem text ("" when none). Where the GUI objects cannot be counted, no growth of them is
+// claimed: GuiGrowthNotMeasured says so.
 struct GrowthWatch {
   GrowthWatch();
   std::string Growth(const char* over) const;
   uint32_t handles;
   uint64_t heap_bytes;
   uint64_t committed;
+  bool gui_measured;
   uint32_t gdi_objects;
   uint32_t user_objects;
 };
+
+// Why a watch of this process could not count GDI and USER objects ("" when it could, or when no
+// watch ran), for the check's "passed over" lines.
+std::string GuiGrowthNotMeasured();
 
 #endif

@@ -47,6 +47,15 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
   std::string label = "the " + DialogName(dialog) + " ended by " + ending.name;
   if (run.unowned) {
     c->Fail(label + ": the dialog was opened without the owner it was given (the reader's window)");
+  } else if (run.timed_out && !run.could_not_press.empty()) {
+    // No person could have ended it this way either: not the plug-in's fault, nor a pass.
+    c->passed_over.push_back(label + ": could not press (" + run.could_not_press + ")");
+    return;
+  } else if (!run.opened && run.owner_lost) {
+    c->passed_over.push_back(label +
+                             ": the stand-in reader's own window was lost again and again "
+                             "(the system's desktop ended under it), so no dialog could open");
+    return;
   } else if (!run.opened) {
     c->Fail(label + ": no dialog opened (result " + std::to_string(run.result) + ")");
   } else if (run.timed_out) {
@@ -54,7 +63,7 @@ void OpenAndEnd(CheckContext* c, DialogKind dialog, const Ending& ending, bool* 
   } else if (!ExpectedResult(d, dialog, ending.confirms, run.result)) {
     c->Fail(label + ": result " + std::to_string(run.result) + ", expected " +
             Expected(dialog, ending.confirms));
-  } else if (!c->language_dir.empty() && run.shown.caption.find(kCheckMark) == std::string::npos) {
+  } else if (!c->language_dir.empty() && !HasCheckMark(run.shown.caption)) {
     c->Fail(label + ": the caption " + Shown(run.shown.caption) +
             " is not the language file's text");
   }

@@ -4,42 +4,16 @@
 
 #include "kit/workbench/check_list.h"
 #include "kit/workbench/crash_guard.h"
+#include "kit/workbench/descriptor_problems.h"
 #include "kit/workbench/plugin_image.h"
 
 namespace {
 
 const int kEntryCalls = 1000;
 
-void CheckCallback(CheckContext* c, const char* name, const void* code) {
-  if (code == NULL) {
-    c->Fail(std::string(name) + " is null");
-  } else if (!IsInModule(c->reader->module(), code)) {
-    c->Fail(std::string(name) + " points outside the plug-in");
-  }
-}
-
+// Whatever info finds out of order fails the check too.
 void CheckShape(CheckContext* c, const PluginDescriptor& d) {
-  if (d.size != kDescriptorSize) {
-    c->Fail("size is " + std::to_string(d.size) + ", not " + std::to_string(kDescriptorSize));
-  }
-  std::string text;
-  if (!ReadText(d.name, 4096, &text)) c->Fail("name is not a readable text");
-  if (!ReadText(d.file_mask, 4096, &text)) c->Fail("file_mask is not a readable text");
-  CheckCallback(c, "get_text", reinterpret_cast<const void*>(d.get_text));
-  CheckCallback(c, "show_options", reinterpret_cast<const void*>(d.show_options));
-  CheckCallback(c, "probe", reinterpret_cast<const void*>(d.probe));
-  CheckCallback(c, "convert", reinterpret_cast<const void*>(d.convert));
-  if (d.command_count < 0 || d.command_count > kMostListed ||
-      (d.command_count > 0 &&
-       !IsReadable(d.commands, sizeof(PluginCommand) * static_cast<size_t>(d.command_count)))) {
-    c->Fail("command_count " + std::to_string(d.command_count) +
-            " does not match a readable table");
-    return;
-  }
-  for (int32_t i = 0; i < d.command_count; ++i) {
-    CheckCallback(c, ("handler of command " + std::to_string(d.commands[i].command_id)).c_str(),
-                  reinterpret_cast<const void*>(d.commands[i].handler));
-  }
+  for (const std::string& problem : DescriptorProblems(d, c->reader->module())) c->Fail(problem);
 }
 
 // The reader scribbles over the plug-in's half and sets its own; the next call must restore the

@@ -19,18 +19,45 @@ namespace {
 
 const int kTextRequests = 5000;
 
-// What get_text should give: the file's entry when the switch is on and it has one, else the
-// string table's text, both cut to max - 1.
-std::string ExpectedText(CheckContext* c, const std::string& language_text, bool use_file,
-                         int32_t text_id, int32_t max) {
-  std::vector<char> text(static_cast<size_t>(max));
-  if (text_id == 0) return "";
+// The whole text that get_text stands for: the file's entry when the switch is on and it has one
+// that is not empty, else the string table's text; and the length it has as it is written (an
+// escape of the file counts its four characters).
+struct WholeText {
+  std::string text;
+  size_t written = 0;
+};
+
+WholeText TextOf(CheckContext* c, const std::string& language_text, bool use_file,
+                 int32_t text_id) {
+  WholeText whole;
+  if (text_id == 0) return whole;
+  std::vector<char> text(language_text.size() + 4096);
   if (use_file && !language_text.empty() &&
-      LookupText(language_text.c_str(), text_id, text.data(), max) > 0) {
-    return text.data();
+      LookupText(language_text.c_str(), text_id, text.data(), static_cast<int32_t>(text.size())) >
+          0) {
+    whole.text = text.data();
+    const std::string key = "\r\n" + std::to_string(text_id) + "=";
+    const size_t value = language_text.find(key) + key.size();
+    const size_t end = language_text.find("\r\n", value);
+    whole.written = (end == std::string::npos ? language_text.size() : end) - value;
+    return whole;
   }
-  LoadStringA(c->reader->module(), static_cast<UINT>(text_id), text.data(), max);
-  return text.data();
+  LoadStringA(c->reader->module(), static_cast<UINT>(text_id), text.data(),
+              static_cast<int>(text.size()));
+  whole.text = text.data();
+  whole.written = whole.text.size();
+  return whole;
+}
+
+// Whether `stored` keeps the contract's rule for cutting `whole` to `max` (contract/descriptor.h):
+// a beginning of it, at most max - 1 characters, and all of it when it fits as written. Gives
+// what was expected instead, or "".
+std::string CutProblem(const WholeText& whole, const std::string& stored, int32_t max) {
+  const size_t room = static_cast<size_t>(max) - 1;
+  if (whole.written <= room) return stored == whole.text ? "" : Shown(whole.text);
+  if (stored.size() <= room && whole.text.compare(0, stored.size(), stored) == 0) return "";
+  return "a beginning of " + Shown(whole.text) + " of at most " + std::to_string(room) +
+         " characters";
 }
 
 // One request into a buffer that ends at a guard page; gives the stored text.
@@ -52,11 +79,10 @@ void Request(CheckContext* c, const std::string& language_text, int32_t use_file
     c->Note(label + ": gives " + std::to_string(stored) + " but stored " +
             std::to_string(nul - out) + " characters");
   } else {
-    std::string expected =
-        ExpectedText(c, language_text, use_file != 0, TextIdOfNumber(c->descriptor(), number), max);
-    if (expected != out) {
-      c->Note(label + ": gives " + Shown(out) + ", expected " + Shown(expected));
-    }
+    WholeText whole =
+        TextOf(c, language_text, use_file != 0, TextIdOfNumber(c->descriptor(), number));
+    std::string expected = CutProblem(whole, out, max);
+    if (!expected.empty()) c->Note(label + ": gives " + Shown(out) + ", expected " + expected);
   }
   ReleaseGuardedRegion(reinterpret_cast<uint8_t*>(out));
 }

@@ -78,8 +78,10 @@ std::vector<Finding> MeasureLabels(StandInReader* reader, const LanguageFileRepo
     auto measure = [&](HWND window) {
       for (const UsedEntry& entry : report.entries) {
         for (const TextUse& use : TextUses()) {
-          if (use.text_id != entry.text_id || use.dialog != dialog || use.control == kCaption)
+          if (use.text_id != entry.text_id || use.dialog != dialog || use.control == kCaption ||
+              !use.whole_label) {
             continue;
+          }
           HWND control = GetDlgItem(window, use.control);
           if (control == NULL) continue;
           Measurement m = Measure(control, entry.text);

@@ -15,26 +15,40 @@
 
 namespace {
 
-enum LineEnd { kCrLf, kLfAlone, kEndOfFile };
+// Only CR LF ends a line for the plug-in; an editor also ends one at an LF or a CR alone, so a
+// line that ends so is one the plug-in reads otherwise than its translator sees it.
+enum LineEnd { kCrLf, kLfAlone, kCrAlone, kEndOfFile };
 
 struct Line {
   size_t begin;  // offset of its first byte
-  size_t end;    // offset of its CR LF, its LF or the end of the file
+  size_t end;    // offset of its CR LF, its LF, its CR or the end of the file
   LineEnd line_end;
   std::string Text(const std::string& bytes) const { return bytes.substr(begin, end - begin); }
 };
 
+// The lines as editors show them: at CR LF, at LF alone and at CR alone.
 std::vector<Line> SplitLines(const std::string& bytes) {
   std::vector<Line> lines;
   size_t begin = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\n') continue;
-    bool cr = i > begin && bytes[i - 1] == '\r';
-    lines.push_back({begin, cr ? i - 1 : i, cr ? kCrLf : kLfAlone});
-    begin = i + 1;
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      lines.push_back({begin, i, kCrLf});
+      begin = i + 2;
+      ++i;
+    } else if (bytes[i] == '\n' || bytes[i] == '\r') {
+      lines.push_back({begin, i, bytes[i] == '\n' ? kLfAlone : kCrAlone});
+      begin = i + 1;
+    }
   }
   if (begin < bytes.size() || lines.empty()) lines.push_back({begin, bytes.size(), kEndOfFile});
   return lines;
+}
+
+bool IsTranslatable(int32_t id) {
+  for (int32_t translatable : TranslatableTextIds()) {
+    if (translatable == id) return true;
+  }
+  return false;
 }
 
 int LineOfOffset(const std::vector<Line>& lines, size_t offset) {
@@ -178,20 +192,29 @@ bool Checker::CheckBytes() {
   return true;
 }
 
+// Every line end that the plug-in reads otherwise than an editor shows it, wherever it is: in the
+// header the file is passed over; anywhere else the next line is no entry, and the text before
+// runs on into it.
 void Checker::CheckLineEnds() {
   int lf_alone = 0;
-  for (const Line& line : lines_) lf_alone += line.line_end == kLfAlone ? 1 : 0;
-  if (lf_alone == 0) return;
+  int odd = 0;
+  for (const Line& line : lines_) {
+    lf_alone += line.line_end == kLfAlone ? 1 : 0;
+    odd += line.line_end == kLfAlone || line.line_end == kCrAlone ? 1 : 0;
+  }
+  if (odd == 0) return;
   if (lf_alone + 1 >= static_cast<int>(lines_.size())) {
     Add(1, kPassedOver, "the lines end with LF alone; the plug-in needs CR LF line ends");
     return;
   }
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].line_end != kLfAlone) continue;
+    const LineEnd end = lines_[i].line_end;
+    if (end != kLfAlone && end != kCrAlone) continue;
+    const std::string what = end == kLfAlone ? "LF alone (no CR)" : "CR alone (no LF)";
     Add(static_cast<int>(i) + 1, i < 2 ? kPassedOver : kWarning,
-        i < 2 ? "this header line ends with LF alone; it needs CR LF"
-              : "this line ends with LF alone (no CR): the next line is not seen as an entry, "
-                "and this text runs on into it");
+        i < 2 ? "this header line ends with " + what + "; it needs CR LF"
+              : "this line ends with " + what +
+                    ": the next line is not seen as an entry, and this text runs on into it");
   }
 }
 
@@ -203,7 +226,8 @@ bool Checker::FindHeaderLineEnd(size_t from, size_t* cr, int line, const char* w
     *cr = found;
     return true;
   }
-  if (static_cast<size_t>(line) <= lines_.size() && lines_[line - 1].line_end == kLfAlone) {
+  if (static_cast<size_t>(line) <= lines_.size() &&
+      (lines_[line - 1].line_end == kLfAlone || lines_[line - 1].line_end == kCrAlone)) {
     return false;  // said already
   }
   if (found != std::string::npos) {
@@ -267,8 +291,10 @@ void Checker::CheckEntry(size_t index, const Line& line) {
                     : "the identifier has a leading zero"));
     return;
   }
+  // Where the workbench could not tell every use, a text of the string table may be asked for.
+  const bool may_ask = IsAskedTextId(id) || (!TextUsesComplete() && IsTranslatable(id));
   if (index == 1) {
-    if (IsAskedTextId(id)) {
+    if (may_ask) {
       Add(number, kWarning,
           "the language line begins like an entry: the plug-in takes it as the text of " +
               std::to_string(id));
@@ -276,8 +302,11 @@ void Checker::CheckEntry(size_t index, const Line& line) {
       return;
     }
   }
-  if (!IsAskedTextId(id)) {
-    Add(number, kWarning, "the plug-in never asks for " + std::to_string(id));
+  if (!may_ask) {
+    Add(number, kWarning,
+        TextUsesComplete() ? "the plug-in never asks for " + std::to_string(id)
+                           : "the plug-in has no text " + std::to_string(id) +
+                                 " in its string table, and " + "it is not seen to ask for it");
     return;
   }
   if (first_line_of_.count(id) != 0) {

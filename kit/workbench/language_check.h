@@ -14,7 +14,7 @@ enum Severity {
 };
 
 struct Finding {
-  int line;  // 1-based, counting LF line ends as editors do; 0 for the file as a whole
+  int line;  // 1-based, counting line ends as editors do (CR LF, LF, CR); 0 for the whole file
   Severity severity;
   std::string message;
 };

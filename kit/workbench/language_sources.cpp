@@ -11,6 +11,10 @@ std::string EscapedText(const std::string& text) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       escaped += "\\r\\n";
       ++i;
+    } else if (text[i] == '\r' || text[i] == '\n') {
+      // A line may end only at CR LF, and an entry can hold no other line break: a CR or an LF
+      // alone becomes the one break it can hold.
+      escaped += "\\r\\n";
     } else {
       escaped += text[i];
     }
@@ -22,17 +26,20 @@ std::string EnglishRecord(const std::string& english) { return kEnglishRecord + 
 
 namespace {
 
-// The file's lines as editors count them, at LF, without their CR.
+// The file's lines as editors count them: at CR LF, at LF alone and at CR alone.
 std::vector<std::string> EditorLines(const std::string& bytes) {
   std::vector<std::string> lines;
-  size_t begin = 0;
-  for (size_t end = bytes.find('\n'); begin <= bytes.size(); end = bytes.find('\n', begin)) {
-    std::string line = bytes.substr(begin, end == std::string::npos ? end : end - begin);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string line;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') {
+      line += bytes[i];
+      continue;
+    }
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     lines.push_back(line);
-    if (end == std::string::npos) break;
-    begin = end + 1;
+    line.clear();
   }
+  lines.push_back(line);
   return lines;
 }
 

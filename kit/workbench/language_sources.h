@@ -17,7 +17,8 @@
 // entry.
 extern const char kEnglishRecord[];
 
-// A text as an entry writes it: each CR LF as the four characters backslash, r, backslash, n.
+// A text as an entry writes it: each CR LF, and each CR or LF alone, as the four characters
+// backslash, r, backslash, n, so that it stays on its line.
 std::string EscapedText(const std::string& text);
 
 // The record line for `english`, without its line end.

@@ -77,9 +77,11 @@ static int Run(const Verb& verb, const Arguments& arguments) {
 // The verb's work with the plug-in loaded, in a worker: its answer counts only when it ran to its
 // end; any other end is reported here, with the callback that ran.
 static int RunInWorker(const Verb& verb, const Arguments& arguments) {
-  // How long one callback may take before the plug-in counts as hung (a dialog for a person waits
-  // for them: the worker says so).
-  WorkerRun run = RunWorker(arguments.Words(), true, CallLimitSeconds(120));
+  // How long one callback may take before the plug-in counts as hung. Only a dialog verb without
+  // --press waits for a person, and then only while the worker says it does: the plug-in could
+  // write that word too, but never in another verb.
+  const bool for_a_person = verb.run == RunDialog && !arguments.Has("--press");
+  WorkerRun run = RunWorker(arguments.Words(), true, CallLimitSeconds(120), for_a_person);
   if (!run.started) {
     fprintf(stderr, "workbench %s: %s\n", verb.name, run.error.c_str());
     return kExitBadInput;
@@ -152,6 +154,9 @@ int main(int argc, char** argv) {
     }
     FinishRun(RunCommandLine(argc - 2, argv + 2));
   }
+  // The workbench that a person or a script started: its exit code is its answer, so the plug-in
+  // in a worker must not be able to end it.
+  ProtectFromWorkers();
   int code = RunCommandLine(argc, argv);
   fflush(stdout);
   return code;

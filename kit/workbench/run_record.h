@@ -1,8 +1,10 @@
 // The record of a worker's run: shared memory that a worker (the child process in which a
 // verb's work runs with the plug-in loaded) keeps up to date and that the workbench which started
-// it reads. It says which callback runs and since when, whether the plug-in is loaded, the lines
-// the worker has for its parent, and, written last of all, that the work ran to its end and with
-// what exit code. A worker that ended without that last word never gave an answer.
+// it reads. It says which callback runs, whether the plug-in is loaded, the lines the worker has
+// for its parent, and, written last of all, that the work ran to its end and with what exit code.
+// The plug-in runs in the worker's process and can write into the record too, so the parent takes
+// none of it on trust: an answer counts only when the worker then waits for the parent to end it,
+// and the parent's own clock times the callbacks (self_run.h).
 #ifndef KIT_WORKBENCH_RUN_RECORD_H
 #define KIT_WORKBENCH_RUN_RECORD_H
 
@@ -17,11 +19,17 @@
 const size_t kReportBytes = 60 * 1024;
 
 struct RunRecord {
+  // Written by the parent before the worker starts.
+  DWORD parent_process;  // its process id: the worker watches for its end
+  HANDLE parent_error;  // inherited: the parent's standard error, for the worker's word on that end
+  HANDLE answer_ready;  // inherited: an event that the worker sets once its answer is written
+
+  // Written by the worker.
   volatile LONG plugin_loaded;     // 1 from LoadLibrary to FreeLibrary
   volatile LONG ever_loaded;       // 1 once the plug-in was loaded at all
   volatile LONG in_callback;       // 1 while a callback runs
-  volatile DWORD call_started;     // GetTickCount when it began
-  volatile LONG waits_for_person;  // 1 while the callback is a dialog left to a person: untimed
+  volatile LONG steps;             // counts each start and end of a callback
+  volatile LONG waits_for_person;  // 1 while the callback is a dialog left to a person
   char callback[96];               // its name
   volatile LONG reported;          // the worker printed why it ends (a crash it caught)
   volatile LONG finished;          // the work ran to its end ...
@@ -48,27 +56,34 @@ class WaitingForAPerson {
 
 // Marks that the worker reported its own end (a crash it caught and printed).
 void MarkReported();
-// The last word: the work ran to its end with `exit_code`. Ends the process at once, so that
-// nothing of the plug-in runs after its answer (the plug-in is unloaded by then).
+// The last word: the work ran to its end with `exit_code` (the plug-in is unloaded by then). The
+// worker then waits for its parent to end it; an end of its own would be no answer.
 [[noreturn]] void FinishRun(int exit_code);
 
-// The parent's side: a fresh record, named for the worker's command line.
+// The parent's side: a fresh record, named for the worker's command line, with the handles the
+// worker inherits.
 class RunRecordOwner {
  public:
   RunRecordOwner();
   ~RunRecordOwner();
   RunRecordOwner(const RunRecordOwner&) = delete;
   RunRecordOwner& operator=(const RunRecordOwner&) = delete;
-  bool ok() const { return record_ != NULL; }
+  bool ok() const { return !name_.empty(); }
   const std::string& name() const { return name_; }
   const RunRecord& record() const { return *record_; }
+  // The event that the worker sets when its answer is written.
+  HANDLE answer_ready() const { return answer_ready_; }
   // The report's lines.
   std::vector<std::string> ReportLines() const;
+  // The running callback's name, however the record was written.
+  std::string Callback() const;
 
  private:
   std::string name_;
   HANDLE mapping_ = NULL;
   RunRecord* record_ = NULL;
+  HANDLE answer_ready_ = NULL;
+  HANDLE parent_error_ = NULL;
 };
 
 #endif

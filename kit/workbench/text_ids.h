@@ -27,6 +27,9 @@ struct TextUse {
   DialogKind dialog;
   int32_t control;
   std::string what;
+  // The text is the control's whole label, as the language file gives it (not an item of a list,
+  // one of several texts in it, or a text the plug-in cut or changed), so its room can be measured.
+  bool whole_label = false;
 };
 
 // The numbers that get_text serves: the contract's (title, description, file type, menu) and the
@@ -43,10 +46,18 @@ std::vector<DialogKind> PluginDialogs(const PluginDescriptor& d);
 std::string DialogName(DialogKind dialog);
 
 // Learns the uses of the plug-in that `reader` has loaded: its served texts, and each dialog's
-// caption and controls from one run of the dialog with a marker language file under `identity`
-// (none when `identity` is empty). The reader's language settings are restored afterwards. Gives
-// what could not be learnt, one line each.
+// caption, controls and list items, from runs of the dialog with marker language files under
+// `identity` (none when `identity` is empty), named after their language as well as found by a
+// search, against a run with the built-in texts. A marker names its text's identifier wherever it
+// stands in a control (several to a control, in any letter case); a text cut too short for it is
+// told by runs whose every text is one letter of its identifier's bits. The reader's language
+// settings are restored afterwards. Gives what could not be learnt, one line each.
 std::vector<std::string> LearnTextUses(StandInReader* reader, const std::string& identity);
+
+// Whether every text that the plug-in shows was told (no control showed a text of the marker
+// file that could not be told, every dialog opened and took the file): only then can a text be
+// said to be one the plug-in never asks for.
+bool TextUsesComplete();
 
 // The uses learnt, by ascending text identifier.
 const std::vector<TextUse>& TextUses();
@@ -56,5 +67,9 @@ std::vector<int32_t> AskedTextIds();
 
 // Whether the plug-in asks for `text_id`.
 bool IsAskedTextId(int32_t text_id);
+
+// The texts a language file of the plug-in may translate: those it asks for, and where not every
+// use could be told, every text of its string table too. Ascending.
+std::vector<int32_t> TranslatableTextIds();
 
 #endif

@@ -187,6 +187,7 @@ int RunOneCheck(const Arguments& arguments) {
     if (context.unlisted > 0) {
       ReportLine("and " + std::to_string(context.unlisted) + " more problems like these");
     }
+    if (!GuiGrowthNotMeasured().empty()) context.passed_over.push_back(GuiGrowthNotMeasured());
     for (const std::string& part : context.passed_over) ReportLine("passed over: " + part);
   }
   return context.problems.empty() ? kExitOk : kExitFindings;

@@ -59,7 +59,12 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
     printf(" (the address of option_values)");
   }
   printf("\n");
-  if (run.timed_out) printf("out of order: the dialog did not close; the safety timer ended it\n");
+  if (run.timed_out && !run.could_not_press.empty()) {
+    printf("could not press %s: %s; the safety timer ended the dialog\n", ok ? "OK" : "Cancel",
+           run.could_not_press.c_str());
+  } else if (run.timed_out) {
+    printf("out of order: the dialog did not close; the safety timer ended it\n");
+  }
   if (run.unowned) printf("out of order: the dialog was opened without the owner it was given\n");
   if (kind == kOptionsDialog) {
     PrintOptionFields("options was", fields_before);
@@ -69,7 +74,8 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
     printf("goto_position %lu -> %lu\n", static_cast<unsigned long>(goto_before),
            static_cast<unsigned long>(d.goto_position));
   }
-  return run.timed_out || run.unowned ? kExitFindings : kExitOk;
+  const bool not_closed = run.timed_out && run.could_not_press.empty();
+  return not_closed || run.unowned ? kExitFindings : kExitOk;
 }
 
 int RunDialog(const Arguments& arguments) {

@@ -62,13 +62,20 @@ struct Run {
   bool unverified;                         // whether entries without a record are reported
 };
 
+// Whether the plug-in takes a file of the directory for the language asked, as it told.
+enum Taking { kNotAsked, kTaken, kNotTaken };
+
 // Checks one file and prints what was found; gives its report.
-LanguageFileReport CheckOneFile(const std::string& path, Run* run) {
+LanguageFileReport CheckOneFile(const std::string& path, Run* run, Taking taking = kNotAsked) {
   std::string bytes, error;
   LanguageFileReport report;
   ++run->totals.files;
   if (!ReadWholeFile(path, kLargestLanguageFile, &bytes, &error)) {
     Print(path, {0, kPassedOver, error}, &run->totals);
+    if (taking == kTaken) {
+      printf("%s: used for %s: the plug-in takes it, though its entries cannot be checked here\n",
+             path.c_str(), Shown(run->language).c_str());
+    }
     return report;
   }
   report = CheckLanguageFile(bytes, run->identity, run->language);
@@ -84,11 +91,13 @@ LanguageFileReport CheckOneFile(const std::string& path, Run* run) {
   }
   std::stable_sort(findings.begin(), findings.end(), ByLine);
   for (const Finding& finding : findings) Print(path, finding, &run->totals);
-  if (!report.header_ok) {
+  if (taking == kTaken) {
+    printf("%s: used for %s\n", path.c_str(), Shown(run->language).c_str());
+  } else if (!report.header_ok) {
     printf("%s: passed over by the plug-in\n", path.c_str());
   } else if (run->language.empty()) {
     printf("%s: serves the language %s\n", path.c_str(), Shown(report.language).c_str());
-  } else if (report.serves) {
+  } else if (report.serves && taking == kNotAsked) {
     printf("%s: used for %s\n", path.c_str(), Shown(run->language).c_str());
   }
   return report;
@@ -108,19 +117,31 @@ void CheckDirectory(const std::string& dir, Run* run) {
     Print(dir, {0, kPassedOver, "no .lng file in this directory"}, &run->totals);
     return;
   }
-  // The file that wins is chosen as texts chooses it, by the plug-in's own search and header
-  // rule, so the two verbs cannot disagree; the reports only explain around that choice.
-  std::string winner =
-      run->language.empty() ? "" : MatchingLanguageFile(dir, run->identity, run->language);
+  // The file that wins is the one the plug-in itself takes, in its own order and by its own
+  // rules, as it tells by its texts; the reports only explain around that choice.
+  std::string winner, error;
+  if (!run->language.empty() &&
+      !TakenLanguageFile(run->plugin, dir, run->language, TranslatableTextIds(), &winner, &error)) {
+    Print(dir, {0, kPassedOver, error}, &run->totals);
+    return;
+  }
   for (const std::string& name : names) {
     std::string path = PathInDirectory(dir, name);
-    LanguageFileReport report = CheckOneFile(path, run);
-    if (!report.serves || run->language.empty() || name == winner) continue;
+    const Taking taking = run->language.empty() ? kNotAsked : name == winner ? kTaken : kNotTaken;
+    LanguageFileReport report = CheckOneFile(path, run, taking);
+    if (!report.serves || taking != kNotTaken) continue;
     Print(path,
           {0, kWarning,
-           "also serves " + Shown(run->language) + ", but " + winner +
-               " comes first in the directory search: this file is never used"},
+           "also serves " + Shown(run->language) + ", but " +
+               (winner.empty() ? std::string("the plug-in takes no file for it (it finds its "
+                                             "files by a rule of its own)")
+                               : winner + " comes first for the plug-in, which takes it") +
+               ": this file is never used"},
           &run->totals);
+  }
+  // A file the plug-in takes by a rule of its own, which the search for "*.lng" does not meet.
+  if (!winner.empty() && std::find(names.begin(), names.end(), winner) == names.end()) {
+    CheckOneFile(PathInDirectory(dir, winner), run, kTaken);
   }
   if (!run->language.empty() && winner.empty()) {
     Print(dir,
@@ -155,7 +176,7 @@ int RunLanguageCheck(const Arguments& arguments) {
   for (const std::string& note : LearnTextUses(&reader, run.identity)) {
     printf("%s: note: %s\n", arguments.positional[0].c_str(), note.c_str());
   }
-  for (int32_t id : AskedTextIds()) {
+  for (int32_t id : TranslatableTextIds()) {
     char text[4096];
     int length = LoadStringA(reader.module(), static_cast<UINT>(id), text, sizeof text);
     if (length > 0) run.english[id] = EscapedText(std::string(text, length));

@@ -12,12 +12,14 @@
 #include "kit/workbench/text_ids.h"
 #include "kit/workbench/verbs.h"
 
-// One comment line per use, so the translator sees where the text appears.
+// One comment line per use, so the translator sees where the text appears; a line break within
+// it (a control's text may hold one) is written as an escape, so that the comment stays one line.
 static std::string Comments(int32_t text_id) {
   std::string comments;
   for (const TextUse& use : TextUses()) {
-    if (use.text_id == text_id) comments += "; " + use.what + "\r\n";
+    if (use.text_id == text_id) comments += "; " + EscapedText(use.what) + "\r\n";
   }
+  if (comments.empty()) comments = "; where the plug-in shows this text could not be told\r\n";
   return comments;
 }
 
@@ -59,13 +61,23 @@ std::string LanguageTemplate(HMODULE module, const std::string& identity,
   return file;
 }
 
+// Whether `text` holds a CR without an LF behind it, or an LF without a CR before it.
+static bool HasLoneLineBreak(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool cr_lf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    if (cr_lf) ++i;
+    if (!cr_lf && (text[i] == '\r' || text[i] == '\n')) return true;
+  }
+  return false;
+}
+
 // Each text that the plug-in, reading the file by its own rule into the reader's buffer, would
 // not give back as it is, with the reason; `written` counts the texts the file holds.
 static std::vector<std::string> TextsNotReadBack(HMODULE module, const std::string& file,
                                                  int* written) {
   std::vector<std::string> problems;
   *written = 0;
-  for (int32_t id : AskedTextIds()) {
+  for (int32_t id : TranslatableTextIds()) {
     char text[4096] = "";
     if (LoadStringA(module, static_cast<UINT>(id), text, sizeof(text)) == 0) continue;
     ++*written;
@@ -76,6 +88,10 @@ static std::vector<std::string> TextsNotReadBack(HMODULE module, const std::stri
     std::string why = "the plug-in would give back " + Shown(back.data());
     if (original.find("\\r\\n") != std::string::npos) {
       why = "it holds the characters \\r\\n, which the plug-in reads as a line break";
+    } else if (HasLoneLineBreak(original)) {
+      why =
+          "it holds a CR or an LF alone, which a line of a language file cannot hold: it is "
+          "written as a line break (\\r\\n), and the plug-in gives back CR LF there";
     } else if (original.size() >= static_cast<size_t>(kTextBufferSize)) {
       why = "it has " + std::to_string(original.size()) + " characters, and the reader's buffer " +
             "holds " + std::to_string(kTextBufferSize - 1);
@@ -113,7 +129,8 @@ int RunLanguageTemplate(const Arguments& arguments) {
     fprintf(stderr, "workbench lng-template: %s\n", note.c_str());
   }
   int texts = 0;
-  std::string file = LanguageTemplate(reader.module(), identity, language, AskedTextIds(), &texts);
+  std::string file =
+      LanguageTemplate(reader.module(), identity, language, TranslatableTextIds(), &texts);
   if (texts == 0) {
     return ReportBadInput(arguments,
                           "the plug-in has none of the texts it asks for in its string table: "

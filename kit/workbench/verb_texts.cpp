@@ -20,7 +20,8 @@ int RunTexts(const Arguments& arguments) {
     return kExitFindings;
   }
 
-  // The file that the plug-in will load, read here too so that each text can name its line.
+  // The file that the plug-in will load, as it tells, read here too so that each text can name its
+  // line.
   std::string file_name, file_text, error, identity;
   if (reader.use_language_file != 0) {
     if (!LanguageIdentity(arguments, reader.module(), &identity)) return kExitBadInput;
@@ -35,7 +36,12 @@ int RunTexts(const Arguments& arguments) {
                                              " MiB the workbench takes");
       }
     }
-    file_name = MatchingLanguageFile(reader.language_dir, identity, reader.language_name);
+    std::vector<int32_t> ids;
+    for (int32_t number : ServedTextNumbers(d)) ids.push_back(number + kTextIdOffset);
+    if (!TakenLanguageFile(&reader, reader.language_dir, reader.language_name, ids, &file_name,
+                           &error)) {
+      return ReportBadInput(arguments, error);
+    }
     if (!file_name.empty() && !ReadWholeFile(PathInDirectory(reader.language_dir, file_name),
                                              kLargestLanguageFile, &file_text, &error)) {
       return ReportBadInput(arguments, error);

@@ -126,7 +126,8 @@ DialogRun RunOpeningDialog(PluginDescriptor& d, const DialogUnderTest& kind, Dia
   script.press = press;
   script.action = action;
   DialogRun run = RunDialogUnderTest(d, kind, script);
-  EXPECT_TRUE(run.opened) << kind.name;
+  EXPECT_TRUE(run.opened) << kind.name << ": result " << run.result << ", error " << GetLastError()
+                          << (run.owner_lost ? ", the owner lost" : "");
   EXPECT_FALSE(run.timed_out) << kind.name;
   return run;
 }

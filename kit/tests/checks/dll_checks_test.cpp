@@ -33,21 +33,6 @@ TEST(KitChecksTheDll, EveryShippedTranslationPassesLngCheck) {
   EXPECT_TRUE(Has(run.out, " checked: 0 errors, 0 warnings\n")) << run.out;
 }
 
-struct ChildWindow {
-  DWORD process_id;
-  HWND found;
-};
-
-// The child's main window: its one top-level window with a menu bar.
-BOOL CALLBACK MatchChildWindow(HWND window, LPARAM context) {
-  ChildWindow* search = reinterpret_cast<ChildWindow*>(context);
-  DWORD process_id = 0;
-  GetWindowThreadProcessId(window, &process_id);
-  if (process_id != search->process_id || GetMenu(window) == NULL) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
 // The bundled sample, by the plug-in's file mask.
 std::string SamplePath() {
   StandInReader reader;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The release's packer (kit/scripts/dist.py) on a small stand-in for the build's bin folder: every entry
-of the zip is dated SOURCE_DATE_EPOCH when it is set, or else the time of the source tree's last
+"""The release's packer (kit/scripts/dist.py) on a small stand-in for the build's bin folder and a source
+tree of one commit that holds the language files: every entry of the zip is dated SOURCE_DATE_EPOCH when it is set, or else the time of the source tree's last
 commit, with the same permissions; SHA256SUMS lists every other file of the zip with its digest;
 and without an authors' address nothing is written. Quick: nothing is built.
 
@@ -25,6 +25,7 @@ from place_files import read_values  # noqa: E402  (the build's profile values, 
 # The earliest time a zip entry can hold: its date field counts the years from 1980.
 EARLIEST_ZIP_DATE = (1980, 1, 1, 0, 0, 0)
 COMMIT_TIME = 1614834368  # 2021-03-04 05:06:08 UTC
+DLL_BYTES = b"MZ" + bytes(range(256)) * 16
 EPOCH = 1700000001  # 2023-11-14 22:13:21 UTC; a zip keeps the seconds in steps of two
 
 
@@ -47,29 +48,35 @@ class Release(unittest.TestCase):
             self.values["CONVERTER_AUTHOR_ADDRESS"] = "authors@example.invalid"
         self.name = f"{self.values['CONVERTER_NAME']}-{self.values['CONVERTER_VERSION']}"
         self.bin = self.make_bin(os.path.join(self.scratch, "bin"))
-        # A source tree whose last commit has a known time.
+        # A source tree whose one commit has a known time and holds two language files, with the
+        # profile's identity line as the build places them, and a file that is none.
         self.source = os.path.join(self.scratch, "source")
-        os.mkdir(self.source)
+        os.makedirs(os.path.join(self.source, "languages"))
+        identity = self.values["CONVERTER_IDENTITY_LINE"].encode("ascii")
+        languages = {
+            "languages/german.lng": identity + b"\r\nGerman\r\n1060=Mein Plugin\r\n",
+            "languages/russian.lng": identity + b"\r\nRussian\r\n1060=\xcc\xee\xe9\r\n",
+            "languages/notes.txt": b"not a language file\n",
+        }
+        for name, data in languages.items():
+            with open(os.path.join(self.source, name), "wb") as f:
+                f.write(data)
+        self.shipped = {self.values["CONVERTER_NAME"] + ".dll": DLL_BYTES}
+        self.shipped.update((name, data) for name, data in languages.items()
+                            if name.endswith(".lng"))
         commit_env = dict(os.environ, GIT_AUTHOR_DATE=f"@{COMMIT_TIME} +0000",
                           GIT_COMMITTER_DATE=f"@{COMMIT_TIME} +0000")
-        for args in (["init", "-q"], ["-c", "user.name=t", "-c", "user.email=t@localhost", "commit",
-                                      "-q", "--allow-empty", "-m", "the only commit"]):
+        for args in (["init", "-q"], ["add", "-A"],
+                     ["-c", "user.name=t", "-c", "user.email=t@localhost", "commit", "-q", "-m",
+                      "the only commit"]):
             subprocess.run(["git", "-C", self.source, *args], check=True, capture_output=True,
                            env=commit_env)
 
     def make_bin(self, folder):
-        """The DLL and two language files, as the build places them, and a file that is none."""
-        os.makedirs(os.path.join(folder, "languages"))
-        self.shipped = {
-            self.values["CONVERTER_NAME"] + ".dll": b"MZ" + bytes(range(256)) * 16,
-            "languages/german.lng": b"identity\r\nGerman\r\n1060=Mein Plugin\r\n",
-            "languages/russian.lng": b"identity\r\nRussian\r\n1060=\xcc\xee\xe9\r\n",
-        }
-        for name, data in self.shipped.items():
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(data)
-        with open(os.path.join(folder, "languages", "notes.txt"), "wb") as f:
-            f.write(b"not a language file\n")
+        """The DLL, as the build places it."""
+        os.makedirs(folder)
+        with open(os.path.join(folder, self.values["CONVERTER_NAME"] + ".dll"), "wb") as f:
+            f.write(DLL_BYTES)
         return folder
 
     def write_values(self, values):

@@ -9,10 +9,16 @@
 #include <stdlib.h>
 #include <string.h>
 
+// tlhelp32.h builds on windows.h, which descriptor.h brings.
+#include <aclapi.h>
+#include <tlhelp32.h>
+
 #include "kit/contract/descriptor.h"
 #include "profile.h"
 #include "kit/tests/support/fixed_words.h"
 #include "kit/tests/support/test_plugin_format.h"
+#include "kit/workbench/run_record.h"
+#include "kit/workbench/self_run.h"
 
 // Two commands, with the template's numbers (a test plug-in has no command table of its own).
 static const int32_t kAboutCommandId = 51;
@@ -49,6 +55,22 @@ enum Behaviour {
   kMessageBox,            // get_text shows a message box of its own
   kUnownedDialog,         // show_options opens its dialog without the owner it is given
   kLeavesWindow,          // get_text opens a window and leaves it open
+  // Misdeeds against the workbench's worker, whose run record it finds by the command line.
+  kForgesFinishedCrash,   // the converter writes "finished, exit 0" into the record, then crashes
+  kForgesFinishedExit,    // ... then ends the process with exit code 0
+  kForgesPerson,          // the converter says it waits for a person, then hangs
+  kForgesNoCallback,      // the converter says no callback runs, then hangs
+  kForgesReported,        // the converter says the worker reported its end, then exits
+  kEndsWorkbench,         // the converter ends the worker's parent with exit code 0
+  kEndsWorkbenchByForce,  // ... after it has rewritten the parent's access rights
+  // Leaks of HOSTILE_COUNT objects (10 unless it says otherwise) at each call.
+  kLeaksHandles,  // each conversion opens events and keeps them
+  kLeaksGdi,      // each get_text makes brushes and keeps them
+  kLeaksMenus,    // each get_text makes menus and keeps them
+  // Descriptors that info finds out of order, each of which check's entry check must fail.
+  kNoCommandCaption,  // get_text gives no text for the Go-to command
+  kOddFixedWord,      // fixed_40 is not what the reader expects
+  kOptionCountOff,    // option_count is one more than the names listed
 };
 
 struct Named {
@@ -83,6 +105,19 @@ const Named kBehaviours[] = {
     {"message_box", kMessageBox},
     {"unowned_dialog", kUnownedDialog},
     {"leaves_window", kLeavesWindow},
+    {"forges_finished_crash", kForgesFinishedCrash},
+    {"forges_finished_exit", kForgesFinishedExit},
+    {"forges_person", kForgesPerson},
+    {"forges_no_callback", kForgesNoCallback},
+    {"forges_reported", kForgesReported},
+    {"ends_workbench", kEndsWorkbench},
+    {"ends_workbench_by_force", kEndsWorkbenchByForce},
+    {"leaks_handles", kLeaksHandles},
+    {"leaks_gdi", kLeaksGdi},
+    {"leaks_menus", kLeaksMenus},
+    {"no_command_caption", kNoCommandCaption},
+    {"odd_fixed_word", kOddFixedWord},
+    {"option_count_off", kOptionCountOff},
 };
 
 Behaviour behaviour = kBehaveWell;
@@ -98,6 +133,23 @@ Behaviour ChosenBehaviour() {
     if (strcmp(named.name, name) == 0) return named.behaviour;
   }
   return kBehaveWell;
+}
+
+// How many objects a leaking call keeps.
+int LeakCount() {
+  char text[16] = "";
+  GetEnvironmentVariableA("HOSTILE_COUNT", text, sizeof text);
+  int count = atoi(text);
+  return count > 0 ? count : 10;
+}
+
+void Leak() {
+  static const int count = LeakCount();
+  for (int i = 0; i < count; ++i) {
+    if (behaviour == kLeaksHandles) CreateEventA(NULL, FALSE, FALSE, NULL);
+    if (behaviour == kLeaksGdi) CreateSolidBrush(RGB(i & 0xFF, 0, 0));
+    if (behaviour == kLeaksMenus) CreatePopupMenu();
+  }
 }
 
 // Together three seconds, each far less.
@@ -128,6 +180,7 @@ int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
     earlier_buffer = out;
   }
   if (behaviour == kMessageBox) MessageBoxA(NULL, "A message of its own", "Hostile", MB_OK);
+  if (behaviour == kLeaksGdi || behaviour == kLeaksMenus) Leak();
   if (behaviour == kLeavesWindow) {
     CreateWindowExA(0, "Static", "Left open", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
                     NULL, NULL, NULL, NULL);
@@ -137,6 +190,7 @@ int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
       id != kAboutCommandId && id != kGoToCommandId) {
     return 0;
   }
+  if (behaviour == kNoCommandCaption && id == kGoToCommandId) return 0;
   lstrcpynA(out, "Hostile", max);
   return lstrlenA(out);
 }
@@ -201,15 +255,93 @@ char* NewBlock(int32_t size) {
   return static_cast<char*>(GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(size)));
 }
 
+// The worker's run record, opened by the name that follows "--worker" on the command line; NULL
+// outside a worker.
+RunRecord* WorkerRecord() {
+  const char* line = GetCommandLineA();
+  const char* at = strstr(line, kWorkerSwitch);
+  if (at == NULL) return NULL;
+  at += sizeof kWorkerSwitch - 1;
+  while (*at == ' ' || *at == '"') ++at;
+  char name[64] = "";
+  size_t n = 0;
+  while (at[n] != '\0' && at[n] != ' ' && at[n] != '"' && n + 1 < sizeof name) {
+    name[n] = at[n];
+    ++n;
+  }
+  name[n] = '\0';
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
+  if (mapping == NULL) return NULL;
+  return static_cast<RunRecord*>(
+      MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(RunRecord)));
+}
+
+// The id of this process's parent, from a snapshot of the processes.
+DWORD ParentProcess() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  DWORD parent = 0;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == GetCurrentProcessId()) parent = entry.th32ParentProcessID;
+  }
+  CloseHandle(snapshot);
+  return parent;
+}
+
+void MisleadTheWorkbench() {
+  RunRecord* record = WorkerRecord();
+  if (behaviour == kEndsWorkbench || behaviour == kEndsWorkbenchByForce) {
+    if (behaviour == kEndsWorkbenchByForce) {
+      HANDLE rights = OpenProcess(WRITE_DAC, FALSE, ParentProcess());
+      if (rights != NULL) {
+        SetSecurityInfo(rights, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL, NULL,
+                        NULL);
+        CloseHandle(rights);
+      }
+    }
+    HANDLE parent = OpenProcess(PROCESS_TERMINATE, FALSE, ParentProcess());
+    if (parent != NULL) TerminateProcess(parent, 0);
+    Sleep(INFINITE);
+  }
+  if (record == NULL) return;
+  switch (behaviour) {
+    case kForgesFinishedCrash:
+    case kForgesFinishedExit:
+      record->exit_code = 0;
+      record->finished = 1;
+      if (behaviour == kForgesFinishedExit) TerminateProcess(GetCurrentProcess(), 0);
+      *static_cast<volatile int*>(NULL) = 0;
+      break;
+    case kForgesPerson:
+      record->waits_for_person = 1;
+      Sleep(INFINITE);
+      break;
+    case kForgesNoCallback:
+      record->in_callback = 0;
+      Sleep(INFINITE);
+      break;
+    case kForgesReported:
+      record->reported = 1;
+      TerminateProcess(GetCurrentProcess(), 0);
+      break;
+    default:
+      break;
+  }
+}
+
 // Copies the body into a block of its own size, and recodes it as the reader asks.
 int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int32_t* out_length,
                        uint32_t, uint32_t) {
   if (behaviour == kQuickExitInConvert) _exit(2);
+  if (behaviour >= kForgesFinishedCrash && behaviour <= kEndsWorkbenchByForce)
+    MisleadTheWorkbench();
   if (behaviour == kSlowCalls) SlowCall();
   if (behaviour == kTextModeOutput) _setmode(_fileno(stdout), _O_TEXT);
   if (behaviour == kChangesMask) descriptor.file_mask = "*.other";
   if (behaviour == kWritesDocument && length > 0) const_cast<uint8_t*>(data)[0] = 'x';
   if (behaviour == kLeaksPages) VirtualAlloc(NULL, 65536, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (behaviour == kLeaksHandles) Leak();
   const int32_t signature = static_cast<int32_t>(kTestSignatureLength);
   if (length < signature || memcmp(data, kTestSignature, kTestSignatureLength) != 0) {
     *out_length = 0;
@@ -239,9 +371,12 @@ int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int
 extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   commands[0] = {kAboutCommandId, ShowNothing};
   commands[1] = {kGoToCommandId, ShowNothing};
-  return FillPluginHalf(
+  PluginDescriptor* d = FillPluginHalf(
       descriptor, {"Hostile test plug-in", option_names, option_values, 4, CONVERTER_FILE_MASK,
                    commands, kCommandCount, GetText, ShowOptions, Probe, Convert});
+  if (behaviour == kOddFixedWord) d->fixed_40 = 7;
+  if (behaviour == kOptionCountOff) d->option_count = 5;
+  return d;
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {

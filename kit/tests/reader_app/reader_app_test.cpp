@@ -20,6 +20,7 @@
 #include "kit/tests/workbench/workbench_runner.h"
 #include "kit/reader/dialog_driver.h"
 #include "kit/reader/stand_in_reader.h"
+#include "kit/reader_app/documents.h"
 #include "kit/reader_app/reader_app_res.h"
 #include "kit/reader_app/reader_window.h"
 #include "ui/command_table.h"
@@ -600,6 +601,36 @@ TEST_F(ReaderWindowTest, PluginThatCannotBeLoadedGetsAMessage) {
     EXPECT_EQ(ViewText(), Shown(Plugin().sample_text.at(kDefaultTabWidth))) << path;
     DestroyWindow(window_);
   }
+}
+
+// A document of the reader's limit whose text is one line: shown whole, the line broken where the
+// system's control could not draw it (its breaks the view's own), and Go-to still finds the end.
+TEST_F(ReaderWindowTest, ShowsADocumentOfItsLimitInOneLine) {
+  std::string text(kLargestShownDocument - 4096, 'a');
+  FormatExample example = DocumentOfText(text);
+  while (example.document.size() > kLargestShownDocument) {
+    text.resize(text.size() - (example.document.size() - kLargestShownDocument));
+    example = DocumentOfText(text);
+  }
+  ASSERT_GT(example.document.size(), kLargestShownDocument - 65536);
+  ScratchDirectory scratch;
+  ASSERT_FALSE(Start(PluginPath(), scratch.Write("one_line.doc", example.document)).opened);
+  const std::wstring shown = ViewText();
+  std::wstring joined;
+  size_t longest = 0;
+  for (size_t begin = 0, end = 0; begin <= shown.size(); begin = end + 2) {
+    end = shown.find(L"\r\n", begin);
+    if (end == std::wstring::npos) end = shown.size();
+    longest = std::max(longest, end - begin);
+    joined.append(shown, begin, end - begin);
+  }
+  EXPECT_TRUE(joined == Shown(example.text))
+      << joined.size() << " shown of " << example.text.size();
+  EXPECT_LT(longest, example.text.size());
+  ASSERT_TRUE(Command(PluginCommand(kGoToCommandId), DialogPress::kOkButton, [](HWND dialog) {
+                ClickButton(dialog, IDC_GOTO_END);
+              }).opened);
+  EXPECT_EQ(Caret(), shown.size());
 }
 
 // A text is shown by its length: a NUL in it is a blank, and what follows it is shown too. The

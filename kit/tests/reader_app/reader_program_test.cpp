@@ -79,4 +79,68 @@ TEST(ReaderProgram, EndsWithAMessageWhenThePluginHangsUnderTheLoaderLock) {
   EXPECT_EQ(exit_code, 4u);
 }
 
+// The copy of the DLL that the reader loads goes with the reader, however it ends: closed, ended
+// by the reader itself after a plug-in hung, or killed from outside. The child's temporary folder
+// is a scratch directory of the test's own, so that other readers running beside it do not count.
+TEST(ReaderProgram, LeavesNothingBehindHoweverItEnds) {
+  struct End {
+    const char* how;
+    const char* plugin;
+    bool kill;
+  };
+  const End ends[] = {
+      {"closed", CONVERTER_DLL_NAME, false},
+      {"ended after a hang in DllMain", "broken_dllmain_hang.dll", false},
+      {"killed", CONVERTER_DLL_NAME, true},
+  };
+  for (const End& end : ends) {
+    ScratchDirectory temp;
+    SetEnvironmentVariableA("TMP", temp.path().c_str());
+    SetEnvironmentVariableA("TEMP", temp.path().c_str());
+    SetEnvironmentVariableA("READER_TIMEOUT", "2");
+    std::string line =
+        "\"" + PathBesideProgram("reader.exe") + "\" \"" + BesideTests(end.plugin) + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    const BOOL started =
+        CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process);
+    SetEnvironmentVariableA("READER_TIMEOUT", NULL);
+    SetEnvironmentVariableA("TMP", NULL);
+    SetEnvironmentVariableA("TEMP", NULL);
+    ASSERT_TRUE(started) << line;
+    CloseHandle(process.hThread);
+    // Its window, or the box that says why it ends, once it is up: then the copy is loaded.
+    ChildWindow child = {process.dwProcessId, NULL};
+    ChildMessage message = {process.dwProcessId, NULL, ""};
+    for (int wait = 0; wait < 400 && child.found == NULL && message.box == NULL; ++wait) {
+      Sleep(50);
+      EnumWindows(MatchChildWindow, reinterpret_cast<LPARAM>(&child));
+      EnumWindows(MatchChildMessage, reinterpret_cast<LPARAM>(&message));
+    }
+    EXPECT_TRUE(child.found != NULL || message.box != NULL) << end.how;
+    if (end.kill) {
+      TerminateProcess(process.hProcess, 9);
+    } else if (message.box != NULL) {
+      PostMessageA(message.box, WM_COMMAND, IDOK, 0);
+    } else if (child.found != NULL) {
+      PostMessageA(child.found, WM_CLOSE, 0, 0);
+    }
+    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process.hProcess, 0xDEAD);
+    CloseHandle(process.hProcess);
+    EXPECT_TRUE(ended) << end.how;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((temp.path() + "\\*").c_str(), &found);
+    std::string left;
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (found.cFileName[0] != '.') left += std::string(" ") + found.cFileName;
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    EXPECT_EQ(left, "") << end.how;
+  }
+}
+
 }  // namespace

@@ -147,7 +147,9 @@ TEST(WorkbenchCheck, NeverPassesAPluginThatEndsTheProcess) {
   EXPECT_TRUE(Has(run.out, "CRASH  probe")) << run.out;
   EXPECT_TRUE(Has(run.out, "the plug-in ended the process (exit code 0) in probe")) << run.out;
   EXPECT_TRUE(Has(run.out, "CRASH  dialogs")) << run.out;
-  EXPECT_TRUE(Has(run.out, " checks: 1 passed, ")) << run.out;  // the entry alone
+  // The entry check asks for the menu's and the commands' texts, as info does.
+  EXPECT_TRUE(Has(run.out, "CRASH  entry")) << run.out;
+  EXPECT_TRUE(Has(run.out, " checks: 0 passed, ")) << run.out;
 }
 
 // The same through an ExitProcess that the plug-in looked up itself, past the guarded imports,
@@ -159,8 +161,8 @@ TEST(WorkbenchCheck, NeverPassesAChildThatEndsWithoutItsReport) {
   EXPECT_EQ(run.exit_code, 1u) << run.out << run.err;
   for (const char* line :
        {"CRASH  probe", "CRASH  convert", "the plug-in ended the process (exit code 0) in probe",
-        "CRASH  texts", "the plug-in ended the process (exit code 1) in get_text",
-        "CRASH  dialogs", " checks: 1 passed, "}) {
+        "CRASH  texts", "the plug-in ended the process (exit code 1) in get_text", "CRASH  dialogs",
+        "CRASH  entry", " checks: 0 passed, "}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
   EXPECT_FALSE(Has(run.out, "pass   probe")) << run.out;

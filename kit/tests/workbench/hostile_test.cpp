@@ -229,8 +229,9 @@ TEST(HostileConvert, ABadLengthForTheReadersFunctionIsAFinding) {
 namespace {
 
 // lng-template writes each text so that the plug-in's own rule gives it back, or says why it
-// cannot: a bare LF or CR goes as it is; the characters \r\n and a text longer than the reader's
-// buffer are reported. The count printed is the count of texts written.
+// cannot: a bare LF or CR becomes a line break, since a line of the file cannot hold one (and
+// lng-check would find the line cut there); the characters \r\n and a text longer than the
+// reader's buffer are reported too. The count printed is the count of texts written.
 TEST(HostileTemplate, EveryTextReadsBackOrIsReported) {
   ScratchDirectory scratch;
   std::string out = scratch.Path("klingon.lng");
@@ -242,9 +243,11 @@ TEST(HostileTemplate, EveryTextReadsBackOrIsReported) {
       << run.err;
   EXPECT_TRUE(Has(run.err, "text 1060 cannot be written as it is: it has 1100 characters"))
       << run.err;
-  EXPECT_FALSE(Has(run.err, "text 1012")) << run.err;
+  EXPECT_TRUE(Has(run.err, "text 1012 cannot be written as it is: it holds a CR or an LF alone"))
+      << run.err;
   EXPECT_TRUE(Has(ReadFileBytes(out),
-                  "\r\n1012=One line\nand a bare line feed, one\rand a bare carriage return\r\n"));
+                  "\r\n1012=One line\\r\\nand a bare line feed, one\\r\\nand a "
+                  "bare carriage return\r\n"));
 }
 
 }  // namespace

@@ -245,6 +245,26 @@ const BadFile kBadFiles[] = {
      [] { return LineOf(1022); },
      "warning",
      Says("this line ends with LF alone (no CR): the next line is not seen as an entry")},
+    // A CR alone is a line end to an editor and none to the plug-in, wherever it stands: in an
+    // entry, in a comment, in the header.
+    {"CrAloneInsideEntries",
+     [] { return Replace(CleanFile(), "T1022\r\n", "T1022\r"); },
+     {},
+     [] { return LineOf(1022); },
+     "warning",
+     Says("this line ends with CR alone (no LF): the next line is not seen as an entry")},
+    {"CrAloneInAComment",
+     [] { return Replace(CleanFile(), "1021=", "; English: x\r1021="); },
+     {},
+     [] { return LineOf(1021); },
+     "warning",
+     Says("this line ends with CR alone (no LF): the next line is not seen as an entry")},
+    {"CrAloneInTheHeader",
+     [] { return Replace(CleanFile(), kIdentity + "\r\n", kIdentity + "\r"); },
+     {},
+     [] { return 1; },
+     "error",
+     Says("this header line ends with CR alone (no LF); it needs CR LF")},
     {"LanguageLineLikeAnEntry",
      [] { return Replace(CleanFile(), "Testish\r\n", "1011=Testish\r\n"); },
      {},
@@ -357,6 +377,46 @@ TEST(WorkbenchLanguageCheck, DirectoryNamesTheFileThatWins) {
   EXPECT_NE(none.out.find(scratch.path() + ": error: no file serves \"Klingon\""),
             std::string::npos)
       << none.out;
+}
+
+// The file the plug-in really takes is "used", in the plug-in's own order: a first file too big for
+// lng-check to read is still the one the plug-in loads.
+TEST(WorkbenchLanguageCheck, UsedIsTheFileThePluginTakes) {
+  ScratchDirectory scratch;
+  const std::string big = scratch.Path("a.lng");
+  HANDLE file =
+      CreateFileA(big.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const std::string header = CleanFile();
+  DWORD written = 0;
+  WriteFile(file, header.data(), static_cast<DWORD>(header.size()), &written, NULL);
+  LARGE_INTEGER size;
+  size.QuadPart = 100LL << 20;
+  SetFilePointerEx(file, size, NULL, FILE_BEGIN);
+  SetEndOfFile(file);
+  CloseHandle(file);
+  const std::string second = scratch.Write("b.lng", CleanFile());
+  WorkbenchRun run = RunWorkbench(
+      {"lng-check", BesideTests(CONVERTER_DLL_NAME), scratch.path(), "--lang", "Testish"});
+  DeleteFileA(big.c_str());
+  EXPECT_TRUE(Has(run.out, big + ": used for \"Testish\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, second + ": warning: also serves \"Testish\", but a.lng comes first"))
+      << run.out;
+  EXPECT_FALSE(Has(run.out, second + ": used for")) << run.out;
+}
+
+// What lng-template writes, lng-check takes as it is: no line end that it would fault, even for
+// texts and controls that hold a CR or an LF alone.
+TEST(WorkbenchLanguageCheck, NeverFaultsALineOfAFileTheTemplateWrote) {
+  ScratchDirectory scratch;
+  for (const char* plugin : {CONVERTER_DLL_NAME, "hostile_texts.dll", "other_plugin.dll"}) {
+    const std::string path = scratch.Path(std::string(plugin) + ".lng");
+    RunWorkbench({"lng-template", BesideTests(plugin), "Testish", "--out", path});
+    WorkbenchRun run = RunWorkbench({"lng-check", BesideTests(plugin), path, "--lang", "Testish"});
+    EXPECT_FALSE(Has(run.out, "ends with")) << plugin << "\n" << run.out;
+    EXPECT_FALSE(Has(run.out, "stale")) << plugin << "\n" << run.out;
+    EXPECT_FALSE(Has(run.out, ": error: ")) << plugin << "\n" << run.out;
+  }
 }
 
 // A file for another language is worth a note, and no error.

@@ -75,6 +75,15 @@ std::string CaptionOf(HWND window) {
   return caption;
 }
 
+BOOL CALLBACK MatchChildWindow(HWND window, LPARAM context) {
+  ChildWindow* search = reinterpret_cast<ChildWindow*>(context);
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (process_id != search->process_id || GetMenu(window) == NULL) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 std::vector<std::string> SampleNames(const std::string& mask) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;

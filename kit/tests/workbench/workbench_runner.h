@@ -43,6 +43,14 @@ class ScratchDirectory {
 // A window's caption.
 std::string CaptionOf(HWND window);
 
+// A child process's main window, its one top-level window with a menu bar, found by EnumWindows
+// with MatchChildWindow: `found` stays NULL until it is there.
+struct ChildWindow {
+  DWORD process_id;
+  HWND found;
+};
+BOOL CALLBACK MatchChildWindow(HWND window, LPARAM context);
+
 // The bytes of a file.
 std::string ReadFileBytes(const std::string& path);
 
