@@ -11,6 +11,7 @@
 #include "kit/shared/files.h"
 #include "kit/workbench/plugin_image.h"
 #include "kit/workbench/plugin_resources.h"
+#include "kit/workbench/template_watch.h"
 
 namespace {
 
@@ -48,23 +49,8 @@ int32_t MarkedTextId(const std::string& shown) {
   return digits > 0 && at < shown.size() && shown[at] == '}' ? id : 0;
 }
 
-// The template whose controls are exactly those of the run's dialog, or none.
-const DialogTemplate* MatchingTemplate(const std::vector<DialogTemplate>& templates,
-                                       const DialogSnapshot& shown) {
-  std::vector<int32_t> ids;
-  for (const ControlSnapshot& c : shown.controls) ids.push_back(c.id);
-  std::sort(ids.begin(), ids.end());
-  for (const DialogTemplate& t : templates) {
-    std::vector<int32_t> template_ids;
-    for (const TemplateControl& c : t.controls) template_ids.push_back(c.id);
-    std::sort(template_ids.begin(), template_ids.end());
-    if (template_ids == ids) return &t;
-  }
-  return NULL;
-}
-
 // "Options dialog: the radio button 103 "Example of RadioButton1"": the control as its template
-// has it, or its class when no template matches.
+// has it, or its class when the dialog's template is not known.
 std::string ControlWhat(DialogKind dialog, const ControlSnapshot& control,
                         const DialogTemplate* dialog_template) {
   std::string what = DialogName(dialog) + ": the ";
@@ -106,6 +92,7 @@ class MarkerDirectory {
 // One run of `dialog` in the marker language: its caption and every control that shows a marker.
 void LearnDialog(StandInReader* reader, DialogKind dialog,
                  const std::vector<DialogTemplate>& templates, std::vector<std::string>* notes) {
+  TemplateWatch watch(reader->module());
   DialogRun run = RunPluginDialog(reader, dialog, DialogPress::kEscapeCommand);
   if (!run.opened || run.timed_out) {
     notes->push_back("the " + DialogName(dialog) +
@@ -115,7 +102,8 @@ void LearnDialog(StandInReader* reader, DialogKind dialog,
   if (int32_t id = MarkedTextId(run.shown.caption)) {
     learnt_uses.push_back({id, 0, dialog, kCaption, DialogName(dialog) + ": the caption"});
   }
-  const DialogTemplate* dialog_template = MatchingTemplate(templates, run.shown);
+  // Told apart by the template it was made from: two dialogs may have the same controls.
+  const DialogTemplate* dialog_template = watch.OpenedAmong(templates);
   for (const ControlSnapshot& c : run.shown.controls) {
     if (int32_t id = MarkedTextId(c.text)) {
       learnt_uses.push_back({id, 0, dialog, c.id, ControlWhat(dialog, c, dialog_template)});

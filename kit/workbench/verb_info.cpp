@@ -5,6 +5,7 @@
 
 #include "kit/shared/plugin_calls.h"
 #include "kit/workbench/console_text.h"
+#include "kit/workbench/free_command_numbers.h"
 #include "kit/workbench/plugin_image.h"
 #include "kit/workbench/plugin_open.h"
 #include "kit/workbench/verbs.h"
@@ -118,6 +119,7 @@ void ShowMenu(Report* report, const PluginDescriptor& d) {
              reinterpret_cast<const void*>(c.handler));
     if (text.empty()) report->problems.push_back("get_text gives no text for " + label);
   }
+  printf("%-13s %s\n", "free numbers", FreeCommandNumbers(d, report->module).c_str());
 }
 
 void ShowTexts(const PluginDescriptor& d) {
