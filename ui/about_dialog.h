@@ -5,7 +5,6 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "lang/dialog_text_tables.h"
 #include "res/resource.h"
 
 // The About box; 0 once it has ended.

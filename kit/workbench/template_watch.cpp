@@ -45,65 +45,49 @@ void NoteBytes(const void* bytes) {
   Note(search.found);
 }
 
-// Each replacement notes the template, then calls the system's function as the plug-in would.
-INT_PTR WINAPI WatchedDialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC dialog,
-                                      LPARAM parameter) {
-  NoteName(instance, name);
-  return DialogBoxParamA(instance, name, owner, dialog, parameter);
-}
+// What the plug-in hands over: a template's name, or its bytes.
+void NoteTemplate(HINSTANCE instance, LPCSTR name) { NoteName(instance, name); }
+void NoteTemplate(HINSTANCE instance, LPCWSTR name) { NoteName(instance, name); }
+void NoteTemplate(HINSTANCE, const DLGTEMPLATE* bytes) { NoteBytes(bytes); }
 
-INT_PTR WINAPI WatchedDialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC dialog,
-                                      LPARAM parameter) {
-  NoteName(instance, name);
-  return DialogBoxParamW(instance, name, owner, dialog, parameter);
-}
+// The functions watched; each has the parameters (instance, template, owner, procedure,
+// parameter), the template by name or by its bytes.
+const char* const kWatchedNames[] = {
+    "DialogBoxParamA",
+    "DialogBoxParamW",
+    "DialogBoxIndirectParamA",
+    "DialogBoxIndirectParamW",
+    "CreateDialogParamA",
+    "CreateDialogParamW",
+    "CreateDialogIndirectParamA",
+    "CreateDialogIndirectParamW",
+};
 
-INT_PTR WINAPI WatchedDialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA bytes, HWND owner,
-                                              DLGPROC dialog, LPARAM parameter) {
-  NoteBytes(bytes);
-  return DialogBoxIndirectParamA(instance, bytes, owner, dialog, parameter);
-}
-
-INT_PTR WINAPI WatchedDialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW bytes, HWND owner,
-                                              DLGPROC dialog, LPARAM parameter) {
-  NoteBytes(bytes);
-  return DialogBoxIndirectParamW(instance, bytes, owner, dialog, parameter);
-}
-
-HWND WINAPI WatchedCreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC dialog,
-                                      LPARAM parameter) {
-  NoteName(instance, name);
-  return CreateDialogParamA(instance, name, owner, dialog, parameter);
-}
-
-HWND WINAPI WatchedCreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC dialog,
-                                      LPARAM parameter) {
-  NoteName(instance, name);
-  return CreateDialogParamW(instance, name, owner, dialog, parameter);
-}
-
-HWND WINAPI WatchedCreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA bytes, HWND owner,
-                                              DLGPROC dialog, LPARAM parameter) {
-  NoteBytes(bytes);
-  return CreateDialogIndirectParamA(instance, bytes, owner, dialog, parameter);
-}
-
-HWND WINAPI WatchedCreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW bytes, HWND owner,
-                                              DLGPROC dialog, LPARAM parameter) {
-  NoteBytes(bytes);
-  return CreateDialogIndirectParamW(instance, bytes, owner, dialog, parameter);
+// The replacement of function `kName`: it notes the template, then calls the system's function as
+// the plug-in would have.
+template <int kName, typename Result, typename Template>
+Result WINAPI Watched(HINSTANCE instance, Template t, HWND owner, DLGPROC dialog,
+                      LPARAM parameter) {
+  NoteTemplate(instance, t);
+  typedef Result(WINAPI * Real)(HINSTANCE, Template, HWND, DLGPROC, LPARAM);
+  Real real = reinterpret_cast<Real>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), kWatchedNames[kName])));
+  return real(instance, t, owner, dialog, parameter);
 }
 
 const ImportReplacement kWatched[] = {
-    {"DialogBoxParamA", reinterpret_cast<void*>(WatchedDialogBoxParamA)},
-    {"DialogBoxParamW", reinterpret_cast<void*>(WatchedDialogBoxParamW)},
-    {"DialogBoxIndirectParamA", reinterpret_cast<void*>(WatchedDialogBoxIndirectParamA)},
-    {"DialogBoxIndirectParamW", reinterpret_cast<void*>(WatchedDialogBoxIndirectParamW)},
-    {"CreateDialogParamA", reinterpret_cast<void*>(WatchedCreateDialogParamA)},
-    {"CreateDialogParamW", reinterpret_cast<void*>(WatchedCreateDialogParamW)},
-    {"CreateDialogIndirectParamA", reinterpret_cast<void*>(WatchedCreateDialogIndirectParamA)},
-    {"CreateDialogIndirectParamW", reinterpret_cast<void*>(WatchedCreateDialogIndirectParamW)},
+    {kWatchedNames[0], reinterpret_cast<void*>(Watched<0, INT_PTR, LPCSTR>)},
+    {kWatchedNames[1], reinterpret_cast<void*>(Watched<1, INT_PTR, LPCWSTR>)},
+    {kWatchedNames[2], reinterpret_cast<void*>(Watched<2, INT_PTR, const DLGTEMPLATE*>)},
+    {kWatchedNames[3], reinterpret_cast<void*>(Watched<3, INT_PTR, const DLGTEMPLATE*>)},
+    {kWatchedNames[4], reinterpret_cast<void*>(Watched<4, HWND, LPCSTR>)},
+    {kWatchedNames[5], reinterpret_cast<void*>(Watched<5, HWND, LPCWSTR>)},
+    {kWatchedNames[6], reinterpret_cast<void*>(Watched<6, HWND, const DLGTEMPLATE*>)},
+    {kWatchedNames[7], reinterpret_cast<void*>(Watched<7, HWND, const DLGTEMPLATE*>)},
 };
+static_assert(sizeof kWatched / sizeof kWatched[0] ==
+                  sizeof kWatchedNames / sizeof kWatchedNames[0],
+              "one replacement per function watched");
 
 }  // namespace
 
@@ -118,11 +102,3 @@ TemplateWatch::TemplateWatch(HMODULE module) {
 TemplateWatch::~TemplateWatch() { watched_module = NULL; }
 
 int32_t TemplateWatch::opened() const { return first_opened; }
-
-const DialogTemplate* TemplateWatch::OpenedAmong(
-    const std::vector<DialogTemplate>& templates) const {
-  for (const DialogTemplate& t : templates) {
-    if (first_opened != kNoTemplate && t.id == first_opened) return &t;
-  }
-  return NULL;
-}

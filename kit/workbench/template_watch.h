@@ -8,10 +8,6 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include <vector>
-
-#include "kit/workbench/plugin_resources.h"
-
 // No dialog opened from a dialog resource of the module's own with a number: none opened, or one
 // from bytes built in memory, from a named resource or from another module's.
 const int32_t kNoTemplate = 0;
@@ -26,8 +22,6 @@ class TemplateWatch {
 
   // The resource identifier of the template of that dialog, or kNoTemplate.
   int32_t opened() const;
-  // That template among `templates` (the module's DialogTemplates), or NULL.
-  const DialogTemplate* OpenedAmong(const std::vector<DialogTemplate>& templates) const;
 };
 
 #endif

@@ -6,12 +6,11 @@
 
 #include <algorithm>
 
+#include "kit/shared/files.h"
 #include "kit/workbench/crash_guard.h"
 #include "kit/workbench/dialog_runs.h"
-#include "kit/shared/files.h"
 #include "kit/workbench/plugin_image.h"
 #include "kit/workbench/plugin_resources.h"
-#include "kit/workbench/template_watch.h"
 
 namespace {
 
@@ -49,8 +48,18 @@ int32_t MarkedTextId(const std::string& shown) {
   return digits > 0 && at < shown.size() && shown[at] == '}' ? id : 0;
 }
 
+// The template that the run's dialog was made from, or none: told by the template itself, since
+// two dialogs may have the same controls.
+const DialogTemplate* MatchingTemplate(const std::vector<DialogTemplate>& templates,
+                                       const DialogSnapshot& shown) {
+  for (const DialogTemplate& t : templates) {
+    if (shown.template_id != 0 && t.id == shown.template_id) return &t;
+  }
+  return NULL;
+}
+
 // "Options dialog: the radio button 103 "Example of RadioButton1"": the control as its template
-// has it, or its class when the dialog's template is not known.
+// has it, or its class when no template matches.
 std::string ControlWhat(DialogKind dialog, const ControlSnapshot& control,
                         const DialogTemplate* dialog_template) {
   std::string what = DialogName(dialog) + ": the ";
@@ -92,7 +101,6 @@ class MarkerDirectory {
 // One run of `dialog` in the marker language: its caption and every control that shows a marker.
 void LearnDialog(StandInReader* reader, DialogKind dialog,
                  const std::vector<DialogTemplate>& templates, std::vector<std::string>* notes) {
-  TemplateWatch watch(reader->module());
   DialogRun run = RunPluginDialog(reader, dialog, DialogPress::kEscapeCommand);
   if (!run.opened || run.timed_out) {
     notes->push_back("the " + DialogName(dialog) +
@@ -102,8 +110,7 @@ void LearnDialog(StandInReader* reader, DialogKind dialog,
   if (int32_t id = MarkedTextId(run.shown.caption)) {
     learnt_uses.push_back({id, 0, dialog, kCaption, DialogName(dialog) + ": the caption"});
   }
-  // Told apart by the template it was made from: two dialogs may have the same controls.
-  const DialogTemplate* dialog_template = watch.OpenedAmong(templates);
+  const DialogTemplate* dialog_template = MatchingTemplate(templates, run.shown);
   for (const ControlSnapshot& c : run.shown.controls) {
     if (int32_t id = MarkedTextId(c.text)) {
       learnt_uses.push_back({id, 0, dialog, c.id, ControlWhat(dialog, c, dialog_template)});

@@ -1,7 +1,7 @@
 // Every text that the reader or a dialog asks the plug-in for, learnt from the DLL itself: the
 // numbers that get_text serves (the contract's and those of the plug-in's command table), and the
 // texts of each dialog, found by running it with a language file whose every entry names its own
-// identifier; the dialog template that each was opened from describes its controls.
+// identifier; the dialog templates of the module describe the controls.
 #ifndef KIT_WORKBENCH_TEXT_IDS_H
 #define KIT_WORKBENCH_TEXT_IDS_H
 

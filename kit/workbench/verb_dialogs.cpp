@@ -71,7 +71,6 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
   std::vector<std::string> fields_before = OptionFields(d);
   uint32_t goto_before = d.goto_position;
   bool has_cancel = true;
-  TemplateWatch watch(reader->module());
   DialogRun run = ok ? RunPluginDialog(reader, kind, DialogPress::kOkButton)
                      : RunPluginDialog(reader, kind, DialogPress::kNone,
                                        [&has_cancel](HWND dialog) { Cancel(dialog, &has_cancel); });
@@ -80,8 +79,8 @@ static int RunHeadless(StandInReader* reader, DialogKind kind, bool ok) {
     return kExitFindings;
   }
   printf("dialog        %s\n", DialogName(kind).c_str());
-  if (watch.opened() != kNoTemplate) {
-    printf("template      %d\n", watch.opened());
+  if (run.shown.template_id != kNoTemplate) {
+    printf("template      %d\n", run.shown.template_id);
   } else {
     printf("template      none of the plug-in's dialog resources by number\n");
   }

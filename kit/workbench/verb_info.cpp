@@ -119,7 +119,6 @@ void ShowMenu(Report* report, const PluginDescriptor& d) {
              reinterpret_cast<const void*>(c.handler));
     if (text.empty()) report->problems.push_back("get_text gives no text for " + label);
   }
-  printf("%-13s %s\n", "free numbers", FreeCommandNumbers(d, report->module).c_str());
 }
 
 void ShowTexts(const PluginDescriptor& d) {
@@ -152,6 +151,7 @@ int RunInfo(const Arguments& arguments) {
   ShowCode(&report, "probe", "probe", reinterpret_cast<const void*>(d.probe));
   ShowCode(&report, "convert", "convert", reinterpret_cast<const void*>(d.convert));
   ShowMenu(&report, d);
+  printf("%-13s %s\n", "free numbers", FreeCommandNumbers(d, reader.module()).c_str());
   ShowTexts(d);
   printf("%-13s %lu\n", "goto_position", static_cast<unsigned long>(d.goto_position));
   if (report.problems.empty()) {
