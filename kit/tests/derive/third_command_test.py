@@ -25,7 +25,7 @@ import scratch  # noqa: E402  (folders that go, and what ran in them stopped, on
 
 ROOT, TOOLCHAIN, WINE_SH, PREFIX, WORKBENCH, DLL = sys.argv[1:7]
 sys.path.insert(0, os.path.join(ROOT, "kit", "scripts"))
-import new_converter  # noqa: E402  (the tree's files, its profile and its command numbers)
+import new_converter  # noqa: E402  (the tree's files and its profile)
 
 # The new command's two files, as an author writes them.
 COMMAND_FILES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "third_command")
@@ -33,7 +33,6 @@ TITLE = new_converter.read_profile(os.path.join(ROOT, "converter.cmake"))["CONVE
 LABEL = "Go to the end of the text?"
 # The About dialog's static text has this identifier too, so the new dialog has its controls.
 TEXT_CONTROL = 1100
-TEXT_ID_OFFSET = 1010
 
 DIALOG = f"""IDD_TO_END DIALOG 50, 50, 180, 50
 STYLE DIALOG_STYLE
@@ -80,7 +79,13 @@ def edit(path, pattern, replacement):
         f.write(text)
 
 
-def add_the_command(tree, number):
+def text_id_offset(texts):
+    """How far a text's string lies from its number, from `workbench texts`' first line."""
+    number, text_id = re.search(r"^(\d+) +(\d+) +built-in", texts, re.M).groups()
+    return int(text_id) - int(number)
+
+
+def add_the_command(tree, number, offset):
     """The third command, as the page says: the files in ui/, the row and its number in the
     command table, the identifiers in res/resource.h, the template and the strings in
     res/plugin.rc. Gives the dialog template's identifier."""
@@ -100,8 +105,8 @@ def add_the_command(tree, number):
     edit(resources, r"(\n#endif)",
          f"\n// Controls of the To-the-end dialog (OK is IDOK).\n"
          f"#define IDC_TO_END_TEXT {TEXT_CONTROL}\n"
-         f"#define IDS_TO_END_CAPTION {number + TEXT_ID_OFFSET}\n"
-         f"#define IDS_TO_END_TEXT {number + 1 + TEXT_ID_OFFSET}\n" + r"\1")
+         f"#define IDS_TO_END_CAPTION {number + offset}\n"
+         f"#define IDS_TO_END_TEXT {number + 1 + offset}\n" + r"\1")
     script = os.path.join(tree, "res", "plugin.rc")
     edit(script, r"^(// The built-in interface language)", DIALOG.replace("\\", "\\\\") + r"\1")
     edit(script, r"^(STRINGTABLE\nBEGIN\n)", r"\1" + STRINGS)
@@ -111,8 +116,8 @@ def add_the_command(tree, number):
     for name in os.listdir(languages):
         if name.endswith(".lng"):
             with open(os.path.join(languages, name), "ab") as f:
-                for text_id, text in ((number + TEXT_ID_OFFSET, f"To the end in {TITLE}"),
-                                      (number + 1 + TEXT_ID_OFFSET, LABEL)):
+                for text_id, text in ((number + offset, f"To the end in {TITLE}"),
+                                      (number + 1 + offset, LABEL)):
                     f.write(f"; English: {text}\r\n{text_id}={text}\r\n".encode("ascii"))
     return dialog_id
 
@@ -126,7 +131,7 @@ class ThirdCommand(unittest.TestCase):
         if info.returncode != 0:
             raise AssertionError("workbench info failed:\n" + info.stdout + info.stderr)
         cls.free_before = free_numbers(info.stdout)
-        last = max(new_converter.read_command_numbers(ROOT))
+        last = max(int(n) for n in re.findall(r"^command (\d+) ", info.stdout, re.M))
         # The first free number after the last command whose next number is free too.
         cls.number = next(max(first, last + 1) for first, end in cls.free_before
                           if end > max(first, last + 1))
@@ -134,17 +139,21 @@ class ThirdCommand(unittest.TestCase):
         for relative in new_converter.template_files():
             os.makedirs(os.path.dirname(os.path.join(tree, relative)), exist_ok=True)
             shutil.copy2(os.path.join(ROOT, relative), os.path.join(tree, relative))
-        cls.dialog_id = add_the_command(tree, cls.number)
+        cls.offset = text_id_offset(workbench("texts", DLL).stdout)
+        cls.dialog_id = add_the_command(tree, cls.number, cls.offset)
         build = cls.scratch.at("build")
         cls.steps = []
-        for step in ([os.path.join(tree, "make.sh"), "golden"],
-                     ["cmake", "-S", tree, "-B", build, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
-                      "-DCMAKE_BUILD_TYPE=Release", f"-DWINE_PREFIX={PREFIX}"],
-                     ["cmake", "--build", build, "-j", str(len(os.sched_getaffinity(0))),
-                      "--target", "plugin", "shipped_files", "plugin_tests", "dll_checks"],
-                     [WINE_SH, PREFIX, os.path.join(build, "bin", "plugin_tests.exe")],
-                     [WINE_SH, PREFIX, os.path.join(build, "bin", "dll_checks.exe")]):
-            done = scratch.run(step, text=True, errors="replace")
+        # ./make.sh golden may build the copy's Windows tree: in the copy's build folder, then.
+        golden_env = dict(os.environ, BUILD_DIR=build)
+        for step, env in (
+                ([os.path.join(tree, "make.sh"), "golden"], golden_env),
+                (["cmake", "-S", tree, "-B", build, f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}",
+                  "-DCMAKE_BUILD_TYPE=Release", f"-DWINE_PREFIX={PREFIX}"], None),
+                (["cmake", "--build", build, "-j", str(len(os.sched_getaffinity(0))),
+                  "--target", "plugin", "shipped_files", "plugin_tests", "dll_checks"], None),
+                ([WINE_SH, PREFIX, os.path.join(build, "bin", "plugin_tests.exe")], None),
+                ([WINE_SH, PREFIX, os.path.join(build, "bin", "dll_checks.exe")], None)):
+            done = scratch.run(step, env=env, text=True, errors="replace")
             cls.steps.append((" ".join(step), done))
             if done.returncode != 0:
                 break
@@ -187,7 +196,7 @@ class ThirdCommand(unittest.TestCase):
     def test_its_texts_are_labelled_with_its_own_dialog(self):
         run = workbench("lng-template", self.dll, "Newish")
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
-        caption, label = self.number + TEXT_ID_OFFSET, self.number + 1 + TEXT_ID_OFFSET
+        caption, label = self.number + self.offset, self.number + 1 + self.offset
         for entry in (f"; the menu's command {self.number}\r\n"
                       f"; dialog of command {self.number}: the caption\r\n"
                       f"; English: To the end in {TITLE}\r\n{caption}=To the end in {TITLE}\r\n",
