@@ -49,11 +49,10 @@ constexpr bool ServedNumbersAreDistinct() {
   return true;
 }
 
-// Each command's number names its caption's string.
+// Each command's number names its caption's string, which its dialog takes as its caption.
 constexpr bool CommandNumbersNameTheirCaptions() {
   for (const CommandSpec& command : kCommandTable) {
-    if (command.command_id + kTextIdOffset != command.caption_text) return false;
-    if (command.dialog_texts[1] != command.caption_text) return false;
+    if (command.dialog_texts[1] != command.command_id + kTextIdOffset) return false;
   }
   return true;
 }
@@ -66,7 +65,7 @@ constexpr bool CommandTextsMeetNoOtherText() {
     return false;
   }
   for (const CommandSpec& command : kCommandTable) {
-    const int32_t text = command.caption_text;
+    const int32_t text = command.command_id + kTextIdOffset;
     if (OptionsDialogTexts[1] == text || GivesToAControl(OptionsDialogTexts, text)) return false;
     for (const CommandSpec& other : kCommandTable) {
       if (GivesToAControl(other.dialog_texts, text)) return false;
@@ -89,6 +88,6 @@ static_assert(CommandNumbersNameTheirCaptions(),
               "dialog's caption");
 static_assert(CommandTextsMeetNoOtherText(),
               "a command's number names a string that another text of the plug-in already uses: "
-              "give the command a number whose string is free");
+              "give the command a number whose string is free (workbench info lists them)");
 
 #endif

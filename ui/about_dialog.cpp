@@ -1,9 +1,9 @@
 // The About command: a box with the plug-in's title and an OK button.
-#include "lang/dialog_text_tables.h"
+#include "ui/about_dialog.h"
+
 #include "lang/localize_dialog.h"
 #include "lang/modal_dialog.h"
 #include "res/resource.h"
-#include "ui/commands.h"
 
 static INT_PTR OnAboutInitDialog(HWND dialog) {
   LocalizeDialog(dialog, AboutDialogTexts, PluginDialogLanguage());

@@ -9,27 +9,26 @@
 #include <iterator>
 
 #include "kit/contract/descriptor.h"
-#include "lang/dialog_text_tables.h"
-#include "res/resource.h"
-#include "ui/commands.h"
+#include "ui/about_dialog.h"
+#include "ui/goto_dialog.h"
 
 struct CommandSpec {
-  // The command's number; the menu shows the text get_text serves for it, the string
-  // command_id + kTextIdOffset.
+  // The command's number. The menu shows the text get_text serves for it, the string
+  // command_id + kTextIdOffset, which is also its dialog's caption.
   int32_t command_id;
   ShowDialogCallback handler;
-  int32_t caption_text;         // that string: the menu item's text and the dialog's caption
   const int32_t* dialog_texts;  // the DialogTextTable of the command's dialog
 };
 
-// The template's own commands, by number.
+// The commands, by number. A new command takes a number whose caption's string is in no use
+// (workbench info lists the free numbers).
 const int32_t kAboutCommandId = 51;
 const int32_t kGoToCommandId = 52;
 
 // In the order of the menu.
 inline constexpr CommandSpec kCommandTable[] = {
-    {kAboutCommandId, ShowAbout, IDS_ABOUT_CAPTION, AboutDialogTexts},
-    {kGoToCommandId, ShowGoTo, IDS_GOTO_CAPTION, GoToDialogTexts},
+    {kAboutCommandId, ShowAbout, AboutDialogTexts},
+    {kGoToCommandId, ShowGoTo, GoToDialogTexts},
 };
 
 const int32_t kCommandCount = static_cast<int32_t>(std::size(kCommandTable));

@@ -1,11 +1,11 @@
 // The Go-to command: a choice of the beginning, the middle or the end of the last converted text.
+#include "ui/goto_dialog.h"
+
 #include "kit/contract/entry_state.h"
 #include "convert/converter.h"
-#include "lang/dialog_text_tables.h"
 #include "lang/localize_dialog.h"
 #include "lang/modal_dialog.h"
 #include "res/resource.h"
-#include "ui/commands.h"
 
 // Every opening starts on the beginning, whatever was chosen the time before.
 static INT_PTR OnGoToInitDialog(HWND dialog) {

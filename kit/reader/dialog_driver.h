@@ -60,6 +60,9 @@ struct DialogSnapshot {
   // window is in the foreground (tests that run side by side take turns).
   int focus_id = 0;
   std::vector<ControlSnapshot> controls;
+  // The resource identifier of the dialog template it was made from, where whoever ran the
+  // dialog watched for it (the workbench does); 0 when that is not known.
+  int32_t template_id = 0;
 
   // The control with this identifier, or NULL.
   const ControlSnapshot* Control(int id) const;

@@ -25,13 +25,20 @@ static void Remember(const ImportReplacement& replacement) {
   }
 }
 
+// The system's function of that name: KERNEL32's, else USER32's (loaded in every tool).
+static FARPROC SystemFunction(const char* name) {
+  FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), name);
+  if (found != NULL) return found;
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  return user32 != NULL ? GetProcAddress(user32, name) : NULL;
+}
+
 // The replacement for an import slot that holds `target`, the real function or an earlier
 // replacement of it; NULL when the slot holds none of the named functions.
 static const ImportReplacement* ReplacementFor(uintptr_t target,
                                                const ImportReplacement* replacements, int count) {
-  HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
   for (int i = 0; i < count; ++i) {
-    FARPROC real = GetProcAddress(kernel32, replacements[i].name);
+    FARPROC real = SystemFunction(replacements[i].name);
     if (reinterpret_cast<uintptr_t>(real) == target || IsInstalled(replacements[i].name, target)) {
       return &replacements[i];
     }

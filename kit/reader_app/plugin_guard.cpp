@@ -335,7 +335,8 @@ FARPROC WINAPI PluginGetProcAddress(HMODULE module, LPCSTR name) {
 }
 
 // Points the slots of `module`'s imports that hold a function of the C runtime's DLL named in
-// kPluginRuntimeImports at its replacement. (ReplaceImports knows the functions of KERNEL32 only.)
+// kPluginRuntimeImports at its replacement. (ReplaceImports knows those of KERNEL32 and USER32
+// only.)
 void ReplaceRuntimeImports(HMODULE module) {
   uint8_t* base = reinterpret_cast<uint8_t*>(module);
   IMAGE_NT_HEADERS* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(

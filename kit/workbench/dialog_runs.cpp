@@ -7,6 +7,7 @@
 #include "kit/workbench/console_text.h"
 #include "kit/workbench/crash_guard.h"
 #include "kit/workbench/plugin_image.h"
+#include "kit/workbench/template_watch.h"
 
 ShowDialogCallback DialogCallback(const PluginDescriptor& d, DialogKind dialog) {
   if (dialog == kOptionsDialog) return d.show_options;
@@ -26,7 +27,10 @@ DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress 
                                    : "the handler of command " + std::to_string(dialog);
   DialogExpected expected;
   InCallback in(callback.c_str());
-  return RunDialog([show](HWND owner) { return show(owner); }, script);
+  TemplateWatch watch(reader->module());
+  DialogRun run = RunDialog([show](HWND owner) { return show(owner); }, script);
+  run.shown.template_id = watch.opened();
+  return run;
 }
 
 static bool IsRadioButton(const ControlSnapshot& c) {

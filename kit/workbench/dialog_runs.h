@@ -16,7 +16,8 @@
 ShowDialogCallback DialogCallback(const PluginDescriptor& d, DialogKind dialog);
 
 // Runs `dialog` headless: `action` (may be empty) acts on it once it has been read, then `press`
-// ends it. `opened` is false when the plug-in has no callback for it.
+// ends it. `opened` is false when the plug-in has no callback for it. The snapshot `shown` says
+// which of the plug-in's dialog templates the dialog was made from (template_watch.h).
 DialogRun RunPluginDialog(StandInReader* reader, DialogKind dialog, DialogPress press,
                           const std::function<void(HWND)>& action = nullptr);
 

@@ -101,17 +101,12 @@ const Place* FindPlace(const std::vector<Place>& places, const Place& like) {
   return NULL;
 }
 
-// The template whose controls are exactly those of the run's dialog, or none.
+// The template that the run's dialog was made from, or none: told by the template itself, since
+// two dialogs may have the same controls.
 const DialogTemplate* MatchingTemplate(const std::vector<DialogTemplate>& templates,
                                        const DialogSnapshot& shown) {
-  std::vector<int32_t> ids;
-  for (const ControlSnapshot& c : shown.controls) ids.push_back(c.id);
-  std::sort(ids.begin(), ids.end());
   for (const DialogTemplate& t : templates) {
-    std::vector<int32_t> template_ids;
-    for (const TemplateControl& c : t.controls) template_ids.push_back(c.id);
-    std::sort(template_ids.begin(), template_ids.end());
-    if (template_ids == ids) return &t;
+    if (shown.template_id != 0 && t.id == shown.template_id) return &t;
   }
   return NULL;
 }

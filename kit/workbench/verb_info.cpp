@@ -6,6 +6,7 @@
 #include "kit/shared/plugin_calls.h"
 #include "kit/workbench/console_text.h"
 #include "kit/workbench/descriptor_problems.h"
+#include "kit/workbench/free_command_numbers.h"
 #include "kit/workbench/plugin_image.h"
 #include "kit/workbench/plugin_open.h"
 #include "kit/workbench/verbs.h"
@@ -101,6 +102,7 @@ int RunInfo(const Arguments& arguments) {
   ShowCode("probe", reinterpret_cast<const void*>(d.probe));
   ShowCode("convert", reinterpret_cast<const void*>(d.convert));
   ShowMenu(d);
+  printf("%-13s %s\n", "free numbers", FreeCommandNumbers(d, reader.module()).c_str());
   ShowTexts(d);
   printf("%-13s %lu\n", "goto_position", static_cast<unsigned long>(d.goto_position));
   // The problems are the check's too: its entry check fails on each of them.

@@ -5,9 +5,11 @@ const Verb kVerbs[] = {
     {"info", "info PLUGIN", "the descriptor decoded, and anything out of order",
      "Loads PLUGIN, calls Tarnivel_Plugin_Entry and prints the descriptor: its size, name, the\n"
      "fixed words, the option names with the values stored in option_values, the file mask, the\n"
-     "callbacks, the menu and commands with their texts. Then lists what is out of order: a wrong\n"
-     "size, a null or foreign callback, a command count that does not match its table, a fixed\n"
-     "word that is not what the reader expects. Exit 1 when something is out of order.\n",
+     "callbacks, the menu and commands with their texts, and the numbers a new command may take\n"
+     "(N is free where get_text serves no text N and the string table has no string N + 1010,\n"
+     "the caption's string of command N). Then lists what is out of order: a wrong size, a null\n"
+     "or foreign callback, a command count that does not match its table, a fixed word that is\n"
+     "not what the reader expects. Exit 1 when something is out of order.\n",
      1, 1, "", RunInfo, false},
     {"probe", "probe PLUGIN FILE", "the probe's answer for a document",
      "Hands the bytes of FILE to the probe callback and prints its result: -2 the plug-in takes\n"
@@ -33,14 +35,21 @@ const Verb kVerbs[] = {
      "control's text and state, presses OK or Cancel, and prints the result and the option values\n"
      "before and after. Without --press it waits for a person (a display is needed).\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
+    {"command", "command PLUGIN N [--lang-dir D --lang NAME] [--press ok|cancel]",
+     "the dialog of the plug-in's command N",
+     "Opens the dialog of the command numbered N in the plug-in's command table (info lists its\n"
+     "commands, and the numbers still free for a new one). With --press headless, as for\n"
+     "options: also prints the dialog template it was made from (its resource identifier), and\n"
+     "goto_position before and after where the command answered kGoToChosen (2), having chosen\n"
+     "a position.\n",
+     2, 2, "--lang-dir= --lang= --press=", RunDialog, false},
     {"about", "about PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]", "the About dialog",
      "Opens the dialog of the first command of the plug-in's command table (the About command\n"
-     "in the template); with --press headless, as for options.\n",
+     "in the template), as command does with that command's number.\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"goto", "goto PLUGIN [--lang-dir D --lang NAME] [--press ok|cancel]", "the Go-to dialog",
      "Opens the dialog of the second command of the plug-in's command table (the Go-to command\n"
-     "in the template); with --press headless, as for options, and prints goto_position before\n"
-     "and after.\n",
+     "in the template), as command does with that command's number.\n",
      1, 1, "--lang-dir= --lang= --press=", RunDialog, false},
     {"check",
      "check PLUGIN [--seed N] [--json] [--timeout S] [--sample FILE | --samples DIR] "

@@ -1,6 +1,7 @@
 // Another plug-in for the workbench's tests, unlike the template in everything the workbench must
-// learn from the DLL: five options (a text, two check boxes, a radio pair and a list), three
-// commands with numbers of their own, and other control and text identifiers. It shares the
+// learn from the DLL: five options (a text, two check boxes, a radio pair and a list), four
+// commands with numbers of their own, two of whose dialogs have the same controls, one of them
+// opened from its template's bytes, and other control and text identifiers. It shares the
 // template's language-file rules (lang/), as every converter does. Not part of the product.
 #include <string.h>
 
@@ -20,7 +21,7 @@ namespace {
 // the Jump dialog goto_position, the Options dialog and the Reset command option_values.
 HINSTANCE module;
 PluginDescriptor descriptor;
-PluginCommand commands[3];
+PluginCommand commands[4];
 char option_values[kOptionValuesSize];
 const char kOptionNames[] = "NAME\0FAST\0SAFE\0MODE\0LEVEL\0";
 const int32_t kOptionCount = 5;
@@ -50,6 +51,11 @@ const int32_t kJumpTexts[] = {
     IDC_OTHER_JUMP_START,  IDS_OTHER_JUMP_START,
     IDC_OTHER_JUMP_FINISH, IDS_OTHER_JUMP_FINISH,
     IDCANCEL,              IDS_OTHER_CANCEL,
+    0,
+};
+const int32_t kCountTexts[] = {
+    -1,                  IDS_OTHER_COUNT_CAPTION,
+    IDC_OTHER_INFO_TEXT, IDS_OTHER_COUNT_TEXT,
     0,
 };
 const int32_t kResetTexts[] = {
@@ -144,11 +150,12 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
   return TRUE;
 }
 
-// ---- The three commands ----
+// ---- The four commands ----
 
-INT_PTR CALLBACK InfoProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+// Info and Count: a text and OK; the dialog's text table comes as its parameter.
+INT_PTR CALLBACK NoteProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
-    Localize(dialog, kInfoTexts);
+    Localize(dialog, reinterpret_cast<const int32_t*>(lparam));
     return TRUE;
   }
   if (message != WM_COMMAND || (wparam != IDOK && wparam != IDCANCEL)) return FALSE;
@@ -198,16 +205,30 @@ int32_t Run(int template_id, DLGPROC procedure, LPARAM parameter, HWND parent) {
 int32_t WINAPI ShowOptions(HWND parent) {
   return Run(IDD_OTHER_OPTIONS, OptionsProc, reinterpret_cast<LPARAM>(option_values), parent);
 }
-int32_t WINAPI ShowInfo(HWND parent) { return Run(IDD_OTHER_INFO, InfoProc, 0, parent); }
+int32_t WINAPI ShowInfo(HWND parent) {
+  return Run(IDD_OTHER_INFO, NoteProc, reinterpret_cast<LPARAM>(kInfoTexts), parent);
+}
 int32_t WINAPI ShowJump(HWND parent) { return Run(IDD_OTHER_JUMP, JumpProc, 0, parent); }
 int32_t WINAPI ShowReset(HWND parent) { return Run(IDD_OTHER_RESET, ResetProc, 0, parent); }
+
+// From the bytes of its template, as a plug-in that edits a template before showing it would.
+int32_t WINAPI ShowCount(HWND parent) {
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDD_OTHER_COUNT), RT_DIALOG);
+  HGLOBAL loaded = found != NULL ? LoadResource(module, found) : NULL;
+  const void* bytes = loaded != NULL ? LockResource(loaded) : NULL;
+  if (bytes == NULL) return -1;
+  return static_cast<int32_t>(
+      DialogBoxIndirectParamA(module, static_cast<const DLGTEMPLATE*>(bytes), parent, NoteProc,
+                              reinterpret_cast<LPARAM>(kCountTexts)));
+}
 
 // ---- Texts, probe and conversion ----
 
 int32_t WINAPI GetText(int32_t use_language_file, uint32_t, int32_t id, char* out, int32_t max) {
   out[0] = '\0';
   if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId &&
-      id != OTHER_INFO_COMMAND && id != OTHER_JUMP_COMMAND && id != OTHER_RESET_COMMAND) {
+      id != OTHER_INFO_COMMAND && id != OTHER_JUMP_COMMAND && id != OTHER_RESET_COMMAND &&
+      id != OTHER_COUNT_COMMAND) {
     return 0;
   }
   if (use_language_file == 0) {
@@ -245,7 +266,8 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   commands[0] = {OTHER_INFO_COMMAND, ShowInfo};
   commands[1] = {OTHER_JUMP_COMMAND, ShowJump};
   commands[2] = {OTHER_RESET_COMMAND, ShowReset};
+  commands[3] = {OTHER_COUNT_COMMAND, ShowCount};
   return FillPluginHalf(descriptor,
                         {"Other test plug-in", kOptionNames, option_values, kOptionCount,
-                         CONVERTER_FILE_MASK, commands, 3, GetText, ShowOptions, Probe, Convert});
+                         CONVERTER_FILE_MASK, commands, 4, GetText, ShowOptions, Probe, Convert});
 }

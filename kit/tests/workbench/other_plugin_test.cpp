@@ -1,7 +1,7 @@
-// The workbench on a plug-in unlike the template (tests/other_plugin/): five options, three
-// commands numbered 71 to 73, and control and text identifiers of its own. check, texts,
-// lng-template and lng-check must answer about its dialogs and texts, learnt from the DLL, and
-// know nothing of the template's.
+// The workbench on a plug-in unlike the template (tests/other_plugin/): five options, four
+// commands numbered 71 to 74, the dialogs of two of them with the same controls, and control and
+// text identifiers of its own. info, command, check, texts, lng-template and lng-check must answer
+// about its dialogs and texts, learnt from the DLL, and know nothing of the template's.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,10 +16,10 @@ namespace {
 std::string Other() { return BesideTests("other_plugin.dll"); }
 
 // The texts the other plug-in asks for: its served texts (1011-1013, its menu 1060 and its
-// commands 1081-1083) and its dialogs' texts (1201-1208, 1210-1213). 1300 is in its string table
+// commands 1081-1084) and its dialogs' texts (1201-1208, 1210-1214). 1300 is in its string table
 // but asked for by nothing.
-const std::set<int> kAsked = {1011, 1012, 1013, 1060, 1081, 1082, 1083, 1201, 1202, 1203,
-                              1204, 1205, 1206, 1207, 1208, 1210, 1211, 1212, 1213};
+const std::set<int> kAsked = {1011, 1012, 1013, 1060, 1081, 1082, 1083, 1084, 1201, 1202, 1203,
+                              1204, 1205, 1206, 1207, 1208, 1210, 1211, 1212, 1213, 1214};
 
 // The identifiers of a language file's entries.
 std::set<int> EntryIds(const std::string& file) {
@@ -55,10 +55,52 @@ TEST(OtherPlugin, TextsListItsOwnCommands) {
   for (const char* line : {"50      1060  built-in           \"Other menu\"",
                            "71      1081  built-in           \"Info of the other\"",
                            "72      1082  built-in           \"Jump in the other\"",
-                           "73      1083  built-in           \"Reset the other\""}) {
+                           "73      1083  built-in           \"Reset the other\"",
+                           "74      1084  built-in           \"Count in the other\""}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
   EXPECT_FALSE(Has(run.out, "\n51 ")) << run.out;
+}
+
+// A command's number N names text N and string N + 1010: numbers its texts and strings leave.
+TEST(OtherPlugin, InfoSaysWhichCommandNumbersAreFree) {
+  WorkbenchRun run = RunWorkbench({"info", Other()});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out,
+                  "\nfree numbers  4 to 49, 51 to 70, 75 to 190, 199, 205 to 289, "
+                  "291 to 64525\n"))
+      << run.out;
+}
+
+// Each command opens by its number, told apart by its template though Info and Count have the
+// same controls; only the Jump command chooses a position.
+TEST(OtherPlugin, EachCommandOpensByItsNumber) {
+  struct Case {
+    const char* number;
+    const char* template_line;
+    const char* caption;
+    bool chooses;
+  };
+  const Case kCases[] = {
+      {"71", "template      611\n", "caption       \"Info of the other\"\n", false},
+      {"72", "template      612\n", "caption       \"Jump in the other\"\n", true},
+      {"73", "template      613\n", "caption       \"Reset the other\"\n", false},
+      {"74", "template      614\n", "caption       \"Count in the other\"\n", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.number);
+    WorkbenchRun run = RunWorkbench({"command", Other(), c.number, "--press", "ok"});
+    EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, std::string("dialog        dialog of command ") + c.number + "\n" +
+                                 c.template_line + c.caption))
+        << run.out;
+    EXPECT_EQ(Has(run.out, "result        2\ngoto_position 0 -> 0\n"), c.chooses) << run.out;
+    EXPECT_EQ(Has(run.out, "goto_position"), c.chooses) << run.out;
+  }
+  WorkbenchRun none = RunWorkbench({"command", Other(), "51", "--press", "ok"});
+  EXPECT_EQ(none.exit_code, 2u) << none.out << none.err;
+  EXPECT_TRUE(Has(none.err, "the plug-in has no command 51; its commands: 71, 72, 73, 74"))
+      << none.err;
 }
 
 TEST(OtherPlugin, TemplateHoldsWhatItAsksForAndSaysWhere) {
@@ -73,6 +115,11 @@ TEST(OtherPlugin, TemplateHoldsWhatItAsksForAndSaysWhere) {
         "; Options dialog: the group box 312 \"Mode\"\r\n; English: Mode\r\n1205=Mode",
         "; dialog of command 72: the radio button 332 \"To the finish\"\r\n"
         "; English: To the finish\r\n1212=To the finish",
+        // Info's and Count's texts, each with its own template's text.
+        "; dialog of command 71: the static text 321 \"About this converter\"\r\n"
+        "; English: About this converter\r\n1210=About this converter",
+        "; dialog of command 74: the static text 321 \"Nothing counted yet\"\r\n"
+        "; English: Nothing counted yet\r\n1214=Nothing counted yet",
         "; Options dialog: the button 2 \"Cancel\"\r\n"
         "; dialog of command 72: the button 2 \"Cancel\"\r\n"
         "; dialog of command 73: the button 2 \"Cancel\"\r\n; English: Cancel\r\n1208=Cancel"}) {

@@ -152,6 +152,10 @@ TEST(WorkbenchVerbs, DialogsRunHeadless) {
   EXPECT_EQ(about.exit_code, 0u);
   EXPECT_TRUE(Has(about.out, "pressed       Escape (there is no Cancel button)\nresult        0"))
       << about.out;
+  // about is the command of the table's first row, by its number.
+  WorkbenchRun first = RunWorkbench(
+      {"command", Plugin(), std::to_string(kCommandTable[0].command_id), "--press", "cancel"});
+  EXPECT_EQ(first.out, about.out);
 
   ScratchDirectory scratch;
   scratch.Write("test.lng", Translation("Testish"));
@@ -161,9 +165,15 @@ TEST(WorkbenchVerbs, DialogsRunHeadless) {
   for (const char* line :
        {"caption       \"Go somewhere\"", "control 2     Button    \"Never mind\"",
         "control 101   Button    \"Go to text begin\"  checked",
-        "pressed       Cancel\nresult        0", "goto_position 0 -> 0"}) {
+        "pressed       Cancel\nresult        0\n"}) {
     EXPECT_TRUE(Has(go.out, line)) << line << "\n" << go.out;
   }
+  // Cancel chooses no position, so none is shown; OK chooses the beginning.
+  EXPECT_FALSE(Has(go.out + about.out, "goto_position")) << go.out << about.out;
+  WorkbenchRun chosen = RunWorkbench({"goto", Plugin(), "--press", "ok"});
+  EXPECT_TRUE(
+      Has(chosen.out, "result        " + std::to_string(kGoToChosen) + "\ngoto_position 0 -> 0\n"))
+      << chosen.out;
 }
 
 // The template holds every text the plug-in asks for, CR LF throughout, and passes lng-check.
