@@ -126,10 +126,10 @@ case "${1:-}" in
     run_wine --start
     rc=0
     echo "== Windows build, under Wine"
-    # Under Wine, with eight or more test processes starting at once, a process now and then
-    # fails to open its first window (the dialog box call returns 0 and no dialog shows): at most
-    # four Wine tests run at a time.
-    run_ctest "$build/mingw" $((jobs < 4 ? jobs : 4)) || rc=$?
+    # Four Wine tests at a time, also on fewer cores: they spend much of their time waiting on
+    # Wine's server and on the windows of other processes, so two cores run four well. More at
+    # once gains little here and crowds one prefix's desktop.
+    run_ctest "$build/mingw" 4 || rc=$?
     run_wine --stop
     echo "== native build, sanitizers"
     run_ctest "$build/native" "$jobs" || rc=$?
