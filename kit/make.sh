@@ -126,9 +126,9 @@ case "${1:-}" in
     run_wine --start
     rc=0
     echo "== Windows build, under Wine"
-    # Four Wine tests at a time, also on fewer cores: they spend much of their time waiting on
-    # Wine's server and on the windows of other processes, so two cores run four well. More at
-    # once gains little here and crowds one prefix's desktop.
+    # At most four Wine tests at a time (with eight or more starting at once, a process now and
+    # then failed to open its first window), and four also on fewer cores: the tests spend much
+    # of their time waiting on Wine's server and on other processes' windows.
     run_ctest "$build/mingw" 4 || rc=$?
     run_wine --stop
     echo "== native build, sanitizers"
