@@ -1,5 +1,6 @@
-// lng-check: why a language file would be passed over or an entry ignored, for one file or for
-// every ".lng" file of a directory in the order the plug-in's search meets them.
+// lng-check: why a language file would be passed over or an entry ignored, and how far it is
+// translated, for one file or for every ".lng" file of a directory in the order the plug-in's
+// search meets them.
 #include <stdio.h>
 
 #include <algorithm>

@@ -199,27 +199,19 @@ def blocks(template):
     return lines[:2], entries
 
 
-def language_file(template, language, translate, keep=lambda key: True):
+def language_file(template, language, translate, keep=lambda key: True, unmark=None):
     """The template for `language`, with the entries that `translate(index)` says translated
-    (their mark gone, their text another) and only those that `keep(identifier)` says."""
+    (another text), those that `unmark(index)` says without their mark (by default the translated
+    ones) and only those that `keep(identifier)` says."""
+    unmark = unmark or translate
     header, entries = blocks(template)
     lines = [header[0], language.encode("ascii")]
     for index, (comments, key, text) in enumerate(entries):
         if not keep(key):
             continue
-        if translate(index):
+        if unmark(index):
             comments = [c for c in comments if not c.startswith(b"; TRANSLATE:")]
-            text = b"Trans " + text
-        lines += comments + [key + b"=" + text]
-    return b"\r\n".join(lines) + b"\r\n"
-
-
-def english_left(template, language):
-    """The template for `language` with every mark gone and every text left in English."""
-    header, entries = blocks(template)
-    lines = [header[0], language.encode("ascii")]
-    for comments, key, text in entries:
-        lines += [c for c in comments if not c.startswith(b"; TRANSLATE:")] + [key + b"=" + text]
+        lines += comments + [key + b"=" + (b"Trans " + text if translate(index) else text)]
     return b"\r\n".join(lines) + b"\r\n"
 
 
@@ -250,7 +242,9 @@ class ReleaseSaysHowFarEachLanguageIs(unittest.TestCase):
             ("missing.lng", "Missingish",
              language_file(cls.template, "Missingish", lambda i: True, lambda k: k != missing),
              cls.entries - 1),
-            ("english.lng", "Englishish", english_left(cls.template, "Englishish"), nothing_to_do),
+            ("english.lng", "Englishish", language_file(cls.template, "Englishish",
+                                                        lambda i: False, unmark=lambda i: True),
+             nothing_to_do),
         ]
 
     def setUp(self):
