@@ -1,4 +1,5 @@
-// Reading the English records of a language file and comparing them with the plug-in's texts.
+// Reading the English records of a language file and comparing them with the plug-in's texts, and
+// telling the entries that translate their text from those that wait for their translator.
 #include "kit/workbench/language_sources.h"
 
 #include <string.h>
