@@ -8,7 +8,7 @@
 #   ./make.sh pictures        render the dialogs and the reader's window, English and Russian, to docs/pictures/
 #   ./make.sh bench [--ways]  time the conversion of the format's kinds of document (--ways: each way of the fast code too)
 #   ./make.sh new DIR --name NAME [--signature TEXT] [--mask PATTERN] [--title TEXT]  make DIR a new converter project from this one
-#   ./make.sh golden          pin the tests' golden values from the profile and from the tables as the build writes them, after a change by hand
+#   ./make.sh golden          pin the tests' golden values from the profile and from the tables as the build writes them, after a change by hand, and mark in languages/ each text of the built DLL that a file lacks or whose English changed
 #   ./make.sh dist            build the release and write dist/NAME-VERSION.zip, once the workbench's check passes on it
 #   ./make.sh forge-steps     run the forge workflow's test job, step by step, in a fresh clone
 #   ./make.sh kit-update DIR  replace kit/ with the kit of the template checkout DIR and say what changed; nothing else is touched
@@ -115,7 +115,9 @@ case "${1:-}" in
     echo "== workbench lng-template and lng-check"
     run_wine "$bin/workbench.exe" lng-template "$bin/$dll" Dutch --out "$build/dutch.lng" || rc=$?
     head -n 5 "$build/dutch.lng" || rc=$?
-    run_wine "$bin/workbench.exe" lng-check "$bin/$dll" "$bin/languages" --lang Russian || rc=$?
+    # The same check as the test command's and dist's, so that the three judge the language files
+    # alike: a text that a file does not translate yet is counted, never a fault.
+    run_wine "$bin/workbench.exe" lng-check "$bin/$dll" "$bin/languages" || rc=$?
     run_wine --stop
     exit $rc
     ;;
@@ -174,14 +176,23 @@ case "${1:-}" in
     ;;
   golden)
     # The tables' values as the plug-in's own code gives them: the Windows tree's golden_tables
-    # writes them (tests/CMakeLists.txt), the profile gives the rest.
+    # writes them (tests/CMakeLists.txt), the profile gives the rest. The plug-in's texts, each
+    # with its English and where it shows, as the built DLL gives them: the workbench's
+    # lng-template writes them (exit 1 says a text cannot be written as it is, and names it; the
+    # file is written all the same), and each language file gets what it lacks of them.
     run_wine --start
     rc=0
-    build_windows golden_tables || rc=$?
+    build_windows golden_tables plugin workbench || rc=$?
+    texts="$build/golden-texts.lng"
+    if [ $rc -eq 0 ]; then
+      run_wine "$build/mingw/bin/workbench.exe" lng-template "$build/mingw/bin/$dll" English \
+        --out "$texts" || rc=$?
+      [ $rc -ne 1 ] || rc=0
+    fi
     run_wine --stop
     [ $rc -eq 0 ] || exit $rc
     exec python3 "$root/kit/scripts/new_converter.py" --pin-golden \
-      "$build/mingw/generated/tables.values"
+      "$build/mingw/generated/tables.values" "$texts"
     ;;
   forge-steps)
     exec python3 "$root/kit/scripts/forge_steps.py" "$root"

@@ -12,7 +12,9 @@ alone: entries in a fixed order, each with the same time stamp (SOURCE_DATE_EPOC
 of the last commit) and permissions, so two builds of one commit give the same zip.
 
 With --lng-check, the language files to be shipped are checked first by running
-`PROGRAM ARGS... lng-check DLL DIR` (the workbench, under Wine for make.sh), which must pass. The
+`PROGRAM ARGS... lng-check DLL DIR` (the workbench, under Wine for make.sh), which must pass, and
+what it counts of each file ("French: 12 of 25 entries translated; 13 not yet") is said on
+standard output and in README.txt, so that a file half translated is shipped as what it is. The
 caller checks the DLL itself (make.sh runs the workbench's check). Every refusal is one line on
 standard error and exit 1, and nothing is left in OUT_DIR.
 """
@@ -162,6 +164,22 @@ def profile_texts(values):
     return v
 
 
+def language_lines(language, count):
+    """What README.txt says of a language file: how far it translates the plug-in's texts, as
+    lng-check counted them (None: not checked)."""
+    if count is None:
+        return [f"      A language file for {language}; how far it is translated was not checked."]
+    translated, entries = count
+    if translated >= entries:
+        return [f"      The plug-in's texts in {language}, all {entries} of them translated."]
+    if translated == 0:
+        return [f"      A file for {language} that translates none of the plug-in's {entries} "
+                "texts yet:", "      they show in English."]
+    return [f"      A translation into {language} in progress: {translated} of the plug-in's "
+            f"{entries} texts", f"      are translated, the other {entries - translated} show in "
+            "English."]
+
+
 def read_me(v, languages):
     dll = v["CONVERTER_NAME"] + ".dll"
     lines = [
@@ -181,10 +199,9 @@ def read_me(v, languages):
         f"  {dll}",
         "      Put it in the reader's folder of converter plug-ins, and restart the reader.",
     ]
-    for name, language in languages:
-        lines += [f"  languages\\{name}",
-                  f"      The plug-in's texts in {language}: put the file in the reader's language"
-                  " folder."]
+    for name, language, count in languages:
+        lines += [f"  languages\\{name}", *language_lines(language, count),
+                  "      Put the file in the reader's language folder."]
     lines += [
         "      Without a file for the reader's interface language, the plug-in speaks English.",
         "  SHA256SUMS",
@@ -198,8 +215,25 @@ def read_me(v, languages):
     return ("\r\n".join(lines) + "\r\n").encode(README_CODE_PAGE)
 
 
+def translation_counts(report, names):
+    """{name: (translated, entries)} of each file that lng-check's `report` counts, from its line
+    "languages\\NAME: LANGUAGE: T of N entries translated[; M not yet]" (the folder as
+    check_languages shows it, with either separator)."""
+    counts = {}
+    for line in report.splitlines():
+        counted = re.search(r": ([0-9]+) of ([0-9]+) entries translated(?:; [0-9]+ not yet)?$",
+                            line)
+        if not counted:
+            continue
+        for name in names:
+            if line.startswith((f"languages\\{name}: ", f"languages/{name}: ")):
+                counts[name] = (int(counted.group(1)), int(counted.group(2)))
+    return counts
+
+
 def check_languages(command, dll_path, languages):
-    """Runs lng-check on the language files as they will ship, in a folder of their own."""
+    """Runs lng-check on the language files as they will ship, in a folder of their own; gives
+    what it counted of each file (translation_counts)."""
     folder = tempfile.mkdtemp(prefix="dist-languages-")
     try:
         for name, data in languages:
@@ -210,13 +244,14 @@ def check_languages(command, dll_path, languages):
         raise Refusal(f"cannot run lng-check ({command[0]}): {e.strerror}")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+    report = done.stdout.decode("utf-8", "replace")
+    for shown in (folder, "Z:" + folder.replace("/", "\\")):
+        report = report.replace(shown, "languages")
     if done.returncode != 0:
-        report = done.stdout.decode("utf-8", "replace")
-        for shown in (folder, "Z:" + folder.replace("/", "\\")):
-            report = report.replace(shown, "languages")
         sys.stdout.write(report)
         raise Refusal(f"lng-check finds the language files out of order (exit {done.returncode}): "
                       "see above")
+    return translation_counts(report, [name for name, _ in languages])
 
 
 def write_zip(out_dir, folder, files, stamp):
@@ -270,11 +305,15 @@ def release(argv):
     dll_path = os.path.join(bin_dir, dll)
     with open(dll_path, "rb") as f:
         dll_bytes = f.read()
-    if lng_check and languages:
-        check_languages(lng_check, dll_path, languages)
+    counts = check_languages(lng_check, dll_path, languages) if lng_check and languages else {}
+    shipped = [(n, language_name(d), counts.get(n)) for n, d in languages]
+    for name, language, count in shipped:
+        if count is not None:
+            translated, entries = count
+            print(f"languages/{name}: {language}, {translated} of {entries} entries translated"
+                  + (f"; {entries - translated} not yet" if translated < entries else ""))
 
-    files = [("README.txt", read_me(v, [(n, language_name(d)) for n, d in languages])),
-             (dll, dll_bytes)]
+    files = [("README.txt", read_me(v, shipped)), (dll, dll_bytes)]
     files += [(f"languages/{name}", data) for name, data in languages]
     sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n" for name, data in files)
     files.append(("SHA256SUMS", sums.encode()))

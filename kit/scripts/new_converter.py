@@ -404,19 +404,18 @@ def write_golden_tables(path, tables):
 
 
 RECORD = b"; English: "
-TRANSLATE = b"; TRANSLATE: the English text of the new converter"
+# The mark of an entry that waits for its translator, as lng-check reads it: whatever follows.
+MARK = b"; TRANSLATE:"
+TRANSLATE = MARK + b" the English text of the new converter"
+NEW_TEXT = MARK + b" a new text of the converter, in English"
 # The translation an entry had before it was marked for translating again, kept where the
 # translator sees it.
 EARLIER = b"; Translated before: "
 
 
-def write_language_files(directory, profile):
-    """The profile's identity line on each file's first line. Each entry may record the English
-    text it translates in a comment line above it (a line that is not an entry is passed over by
-    the plug-in). An entry of the plug-in's own texts whose record is not the profile's English
-    text any more gives way to that text, marked for the translator, with its record made true;
-    one whose record still holds keeps its translation."""
-    english = {
+def profile_english(profile):
+    """The English of the plug-in's texts that the profile gives, as entries write them."""
+    return {
         "1011": profile["CONVERTER_TITLE"],
         "1012": profile["CONVERTER_DESCRIPTION"] + "\\r\\n" + profile["CONVERTER_COPYRIGHT"],
         "1013": profile["CONVERTER_FILE_TYPE"],
@@ -424,9 +423,56 @@ def write_language_files(directory, profile):
         "1061": profile["CONVERTER_ABOUT_COMMAND"],
         "1062": profile["CONVERTER_GOTO_COMMAND"],
     }
+
+
+def read_plugin_texts(path):
+    """Every text of the plug-in, from a file that the workbench's lng-template wrote of the built
+    DLL: {identifier: (English text, the comments that say where it shows)}, in the file's order,
+    the bytes as the DLL's texts give them."""
+    try:
+        with open(path, "rb") as f:
+            lines = f.read().split(b"\r\n")
+    except OSError as e:
+        raise BadInput(f"the plug-in's texts are not there ({e.strerror}: {path})") from e
+    texts = {}
+    comments = []
+    for line in lines[2:]:
+        if line.startswith(b";"):
+            comments.append(line)
+            continue
+        key, equals, text = line.partition(b"=")
+        if equals and key.isdigit():
+            uses = [c for c in comments if not c.startswith(RECORD) and not c.startswith(MARK)]
+            texts[key.decode("ascii")] = (text, uses)
+        comments = []
+    if not texts:
+        raise BadInput(f"{path} holds none of the plug-in's texts")
+    return texts
+
+
+def entry_key(line):
+    """The identifier of an entry line, or None for any other line."""
+    key, equals, _ = line.partition(b"=")
+    return key.decode("ascii") if equals and key.isdigit() else None
+
+
+def write_language_files(directory, profile, texts=None):
+    """The profile's identity line on each file's first line. Each entry may record the English
+    text it translates in a comment line above it (a line that is not an entry is passed over by
+    the plug-in). An entry whose record is not the plug-in's English text any more gives way to
+    that text, marked for the translator, with its record made true; one whose record still holds
+    keeps its translation. The English is `texts` (read_plugin_texts: every text of the built DLL),
+    and then each text that a file lacks is put in, marked, where its identifier falls; without
+    them it is what the profile gives of the plug-in's texts. Gives, for each file, how many
+    entries it marked and how many it put in."""
+    if texts is not None:
+        english = {key: text for key, (text, _) in texts.items()}
+    else:
+        english = {key: text.encode("ascii") for key, text in profile_english(profile).items()}
     languages = os.path.join(directory, "languages")
+    done = []
     if not os.path.isdir(languages):
-        return
+        return done
     for entry in sorted(os.listdir(languages)):
         if not entry.lower().endswith(".lng"):
             continue
@@ -434,32 +480,68 @@ def write_language_files(directory, profile):
         lines = open(path, "rb").read().split(b"\r\n")
         lines[0] = profile["CONVERTER_IDENTITY_LINE"].encode("ascii")
         out = []
+        # Where each entry's comments begin in `out`, by identifier, for the texts put in.
+        blocks = []
+        marked_now = 0
         for i, line in enumerate(lines):
-            key = line.split(b"=", 1)[0].decode("ascii", "replace")
-            if i < 2 or key not in english or b"=" not in line:
-                out.append(line)
-                continue
-            text = english[key].encode("ascii")
-            # The record and the mark among the comment lines directly above the entry.
+            key = entry_key(line)
             above = len(out)
             while above > 2 and out[above - 1].startswith(b";"):
                 above -= 1
+            if i >= 2 and key is not None:
+                blocks.append((above, key))
+            if i < 2 or key not in english:
+                out.append(line)
+                continue
+            text = english[key]
+            # The record and the mark among the comment lines directly above the entry.
             comments = out[above:]
             records = [c[len(RECORD):] for c in comments if c.startswith(RECORD)]
             if records and records[0] == text:
                 out.append(line)
                 continue
-            kept = [c for c in comments
-                    if not c.startswith(RECORD) and c != TRANSLATE and not c.startswith(EARLIER)]
+            marked = any(c.startswith(MARK) for c in comments)
+            kept = [c for c in comments if not c.startswith(RECORD) and not c.startswith(MARK)
+                    and not c.startswith(EARLIER)]
             earlier = [c for c in comments if c.startswith(EARLIER)]
             translation = line.split(b"=", 1)[1]
             # An entry already marked holds the English text, not a translation: what it had before
             # stays as it was.
-            if TRANSLATE not in comments and translation and translation != text:
+            if not marked and translation and translation != text:
                 earlier = [EARLIER + translation]
             out[above:] = kept + earlier + [TRANSLATE, RECORD + text]
             out.append(key.encode() + b"=" + text)
+            marked_now += 1
+        added = 0
+        if texts is not None:
+            out, added = with_missing_texts(out, blocks, texts)
         open(path, "wb").write(b"\r\n".join(out))
+        done.append((entry, marked_now, added))
+    return done
+
+
+def with_missing_texts(out, blocks, texts):
+    """`out` with an entry for each of `texts` that it lacks, marked, with its record and the
+    comments that say where it shows, before the first entry of a higher identifier (or after the
+    last entry); `blocks` says where each entry's comments begin. Gives it and how many it put
+    in."""
+    have = {key for _, key in blocks}
+    missing = sorted((int(key), key) for key in texts if key not in have)
+    if not missing:
+        return out, 0
+    after_last = max([i + 1 for i, line in enumerate(out) if i >= 2 and entry_key(line)] or [2])
+    by_place = {}
+    for number, key in missing:
+        text, uses = texts[key]
+        at = min([at for at, k in blocks if int(k) > number] or [after_last])
+        by_place.setdefault(at, []).extend(uses + [NEW_TEXT, RECORD + text,
+                                                    key.encode() + b"=" + text])
+    result = []
+    for i, line in enumerate(out):
+        result.extend(by_place.pop(i, []))
+        result.append(line)
+    result.extend(by_place.pop(len(out), []))
+    return result, len(missing)
 
 
 PICTURES = ("reader-en", "reader-ru", "options-en", "options-ru", "about-en", "about-ru",
@@ -704,18 +786,22 @@ def git_init(directory, name):
     git(*identity, "commit", "-q", "-m", f"{name}: a new converter made from the template")
 
 
-def pin_golden_values(tables_path):
+def pin_golden_values(tables_path, texts_path):
     """./make.sh golden: the golden values of the tests pinned from this tree's own profile and
-    from what its build wrote of its tables (`tables_path`), and the translations of the profile's
-    texts that changed marked for the translator."""
+    from what its build wrote of its tables (`tables_path`); the translations of the plug-in's
+    texts that changed marked for the translator, and each text a language file lacks put in it,
+    marked, from what the workbench's lng-template wrote of the built DLL (`texts_path`)."""
     profile = read_profile(os.path.join(ROOT, "converter.cmake"))
     tables = read_table_values(tables_path)
+    texts = read_plugin_texts(texts_path)
     golden = os.path.join(ROOT, "tests", "golden", "golden_values.h")
     write_golden_values(golden, profile)
     write_golden_tables(golden, tables)
-    write_language_files(ROOT, profile)
+    done = write_language_files(ROOT, profile, texts)
     print(f"pinned the golden values of {profile['CONVERTER_NAME']}.dll in tests/golden/golden_values.h")
-    print("marked the translations of the profile's changed texts in languages/ for the translator")
+    for name, marked, added in done:
+        print(f"languages/{name}: {marked} entries marked for translating again, {added} put in "
+              f"for texts it lacked (of the plug-in's {len(texts)})")
     return 0
 
 
@@ -792,11 +878,11 @@ def say(text):
 
 
 def main(argv):
-    pinning = len(argv) == 2 and argv[0] == "--pin-golden"
+    pinning = len(argv) == 3 and argv[0] == "--pin-golden"
     command = "make.sh golden" if pinning else "make.sh new"
     try:
         if pinning:
-            return pin_golden_values(argv[1])
+            return pin_golden_values(argv[1], argv[2])
         directory, options = parse_arguments(argv)
         name = options["--name"]
         check_name(name)

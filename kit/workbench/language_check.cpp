@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "kit/contract/text_compare.h"
 #include "kit/contract/language_header.h"
+#include "kit/contract/text_compare.h"
 #include "kit/contract/text_lookup.h"
 #include "kit/shared/plugin_calls.h"
 #include "kit/workbench/console_text.h"
@@ -348,18 +348,19 @@ void Checker::CheckEntry(size_t index, const Line& line) {
 void Checker::CheckMissing() {
   // Only a file of this plug-in is expected to hold its texts.
   if (!identity_ok_) return;
-  for (int32_t id : AskedTextIds()) {
+  for (int32_t id : TranslatableTextIds()) {
     if (first_line_of_.count(id) != 0) continue;
     std::string uses;
     for (const TextUse& use : TextUses()) {
       if (use.text_id == id) uses += (uses.empty() ? "" : "; ") + use.what;
     }
+    if (uses.empty()) uses = "where the plug-in shows it could not be told";
     std::string hidden;
     if (hidden_line_of_.count(id) != 0) {
       hidden = " (its entry on line " + std::to_string(hidden_line_of_[id]) +
                " lies behind the NUL byte)";
     }
-    Add(0, kWarning,
+    Add(0, kUntranslated,
         "no entry for " + std::to_string(id) + " (" + uses + "): it stays in English" + hidden);
   }
 }

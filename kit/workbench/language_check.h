@@ -11,6 +11,9 @@ enum Severity {
   kPassedOver,  // the plug-in will pass the whole file over
   kWarning,     // an entry is ignored, cut, missing, or will not fit
   kNote,        // worth knowing, nothing wrong: the file serves another language
+  // A text the file does not translate yet (no entry, a mark, the English text): progress, not a
+  // fault, so it is counted apart from the errors and warnings and never changes the exit code.
+  kUntranslated,
 };
 
 struct Finding {

@@ -1,12 +1,15 @@
-// lng-check: why a language file would be passed over or an entry ignored, for one file or for
-// every ".lng" file of a directory in the order the plug-in's search meets them.
+// lng-check: why a language file would be passed over or an entry ignored, and how far it is
+// translated, for one file or for every ".lng" file of a directory in the order the plug-in's
+// search meets them.
 #include <stdio.h>
 
 #include <algorithm>
 #include <map>
 
 #include "kit/shared/files.h"
+#include "kit/shared/plugin_calls.h"
 #include "kit/workbench/console_text.h"
+#include "kit/workbench/descriptor_problems.h"
 #include "kit/workbench/label_fit.h"
 #include "kit/workbench/language_check.h"
 #include "kit/workbench/language_match.h"
@@ -30,6 +33,8 @@ const char* SeverityName(Severity severity) {
       return "error";
     case kWarning:
       return "warning";
+    case kUntranslated:
+      return "not translated";
     default:
       return "note";
   }
@@ -59,8 +64,27 @@ struct Run {
   std::string language;
   Totals totals;
   std::map<int32_t, std::string> english;  // the plug-in's texts as entries write them
+  std::vector<std::string> names;          // the names the plug-in gives itself
   bool unverified;                         // whether entries without a record are reported
 };
+
+// The names a text may be that no translator changes: the descriptor's name and the module's
+// file name without its extension, as the profile gives them.
+std::vector<std::string> PluginNames(StandInReader* reader) {
+  std::vector<std::string> names;
+  std::string name;
+  if (ReadText(reader->descriptor()->name, kLongestDescriptorText, &name) && !name.empty()) {
+    names.push_back(name);
+  }
+  char path[MAX_PATH] = "";
+  DWORD length = GetModuleFileNameA(reader->module(), path, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    std::string file = path;
+    file = file.substr(file.find_last_of("\\/") + 1);
+    names.push_back(file.substr(0, file.rfind('.')));
+  }
+  return names;
+}
 
 // Whether the plug-in takes a file of the directory for the language asked, as it told.
 enum Taking { kNotAsked, kTaken, kNotTaken };
@@ -82,6 +106,11 @@ LanguageFileReport CheckOneFile(const std::string& path, Run* run, Taking taking
   std::vector<Finding> findings = report.findings;
   std::vector<Finding> sources = CheckSourceRecords(bytes, report, run->english, run->unverified);
   findings.insert(findings.end(), sources.begin(), sources.end());
+  TranslationCount count;
+  std::vector<Finding> untranslated =
+      CheckTranslated(bytes, report, run->english, run->names,
+                      static_cast<int>(TranslatableTextIds().size()), &count);
+  findings.insert(findings.end(), untranslated.begin(), untranslated.end());
   // The labels of a file that the plug-in passes over never reach a dialog.
   if (report.header_ok && !report.entries.empty()) {
     int measured = 0;
@@ -91,6 +120,13 @@ LanguageFileReport CheckOneFile(const std::string& path, Run* run, Taking taking
   }
   std::stable_sort(findings.begin(), findings.end(), ByLine);
   for (const Finding& finding : findings) Print(path, finding, &run->totals);
+  // How far it is translated, for a file of this plug-in only: another's holds other texts.
+  if (report.header_ok) {
+    const int missing = count.entries - count.translated;
+    printf("%s: %s: %d of %d entries translated%s\n", path.c_str(), report.language.c_str(),
+           count.translated, count.entries,
+           missing > 0 ? ("; " + std::to_string(missing) + " not yet").c_str() : "");
+  }
   if (taking == kTaken) {
     printf("%s: used for %s\n", path.c_str(), Shown(run->language).c_str());
   } else if (!report.header_ok) {
@@ -155,7 +191,7 @@ void CheckDirectory(const std::string& dir, Run* run) {
 
 int RunLanguageCheck(const Arguments& arguments) {
   const std::string& path = arguments.positional[1];
-  Run run = {NULL, "", arguments.Value("--lang"), {}, {}, arguments.Has("--unverified")};
+  Run run = {NULL, "", arguments.Value("--lang"), {}, {}, {}, arguments.Has("--unverified")};
   bool directory = IsDirectory(path);
   if (!directory && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return ReportBadInput(arguments, "no such file or directory: " + path);
@@ -172,6 +208,7 @@ int RunLanguageCheck(const Arguments& arguments) {
   if (code != kExitOk) return code;
   if (!LanguageIdentity(arguments, reader.module(), &run.identity)) return kExitBadInput;
   run.plugin = &reader;
+  run.names = PluginNames(&reader);
   // What the plug-in asks for is learnt from the plug-in itself before any file is judged.
   for (const std::string& note : LearnTextUses(&reader, run.identity)) {
     printf("%s: note: %s\n", arguments.positional[0].c_str(), note.c_str());

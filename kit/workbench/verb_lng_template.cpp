@@ -55,6 +55,9 @@ std::string LanguageTemplate(HMODULE module, const std::string& identity,
     // plug-in's text has changed since.
     const std::string english = EscapedText(std::string(text, length > 0 ? length : 0));
     file += Comments(id);
+    // Nothing is translated yet: lng-check counts a marked entry as waiting for its translator,
+    // whatever its text, so that it never takes a text of the template for a translation.
+    file += std::string(kTranslateMark) + " the plug-in's English text\r\n";
     if (!english.empty()) file += EnglishRecord(english) + "\r\n";
     file += std::to_string(id) + "=" + english + "\r\n";
   }
@@ -149,7 +152,9 @@ int RunLanguageTemplate(const Arguments& arguments) {
   std::string error;
   if (!WriteWholeFile(arguments.Value("--out"), file.data(), file.size(), &error))
     return ReportBadInput(arguments, error);
-  printf("wrote %s: %d texts for %s\n", arguments.Value("--out").c_str(), written,
-         language.c_str());
+  // In lng-check's words: every entry that the plug-in may take, none translated yet.
+  const int entries = static_cast<int>(TranslatableTextIds().size());
+  printf("wrote %s: %d texts for %s (0 of %d entries translated; %d not yet)\n",
+         arguments.Value("--out").c_str(), written, language.c_str(), entries, entries);
   return code;
 }

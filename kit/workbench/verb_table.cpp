@@ -77,26 +77,31 @@ const Verb kVerbs[] = {
      "samples) in this process and prints its findings.\n",
      2, 2, "--seed= --sample= --samples= --lang-dir=", RunOneCheck, true},
     {"lng-check", "lng-check PLUGIN FILE|DIR [--lang NAME] [--identity TEXT] [--unverified]",
-     "why a language file would be passed over, or an entry ignored",
+     "why a language file would be passed over, or an entry ignored; how far it is translated",
      "Explains, with line numbers, what PLUGIN will make of a language file (or of every .lng\n"
      "file in DIR): a byte-order mark, LF-only line ends, an identity line that differs (and\n"
      "how), a header not within the first 1,024 bytes, a NUL byte and what it hides, entries the\n"
-     "plug-in never asks for, texts it asks for that the file lacks (they stay in English),\n"
-     "duplicates (the first wins), empty entries (the built-in text is used), texts longer than\n"
-     "1,023 characters (cut), and each dialog label measured in the dialog's font against its\n"
-     "control. With --lang, whether the file serves NAME (a file for another language is a\n"
-     "note) and, for a directory, which file wins. An entry may record the English text it\n"
-     "translates in a comment line above it (\"; English: TEXT\", as lng-template writes it):\n"
-     "one whose record differs from PLUGIN's English text of today is stale, and both texts are\n"
-     "shown; with --unverified, an entry without a record is reported too. The identity line is\n"
-     "PLUGIN's title (text 1011) unless --identity gives it. Exit 1 when anything is found.\n",
+     "plug-in never asks for, duplicates (the first wins), empty entries (the built-in text is\n"
+     "used), texts longer than 1,023 characters (cut), and each dialog label measured in the\n"
+     "dialog's font against its control. With --lang, whether the file serves NAME (a file for\n"
+     "another language is a note) and, for a directory, which file wins. An entry may record the\n"
+     "English text it translates in a comment line above it (\"; English: TEXT\", as\n"
+     "lng-template writes it): one whose record differs from PLUGIN's English text of today is\n"
+     "stale, and both texts are shown; with --unverified, an entry without a record is reported\n"
+     "too. The identity line is PLUGIN's title (text 1011) unless --identity gives it. Apart from\n"
+     "these errors and warnings, the entries not translated yet: a text the file lacks (it stays\n"
+     "in English), an entry marked \"; TRANSLATE:\", and a text left as PLUGIN's English one\n"
+     "(unless it holds no letter, is one of PLUGIN's names, or \"; Same as English\" stands above\n"
+     "it); each file is counted (\"French: 9 of 18 entries translated; 9 not yet\"). Exit 1 when\n"
+     "an error or a warning is found; entries not translated yet are progress, not faults.\n",
      2, 2, "--lang= --identity= --unverified", RunLanguageCheck, false},
     {"lng-template", "lng-template PLUGIN NAME [--identity TEXT] [--out FILE]",
      "a new language file with every text in English, ready to translate",
      "Writes a complete language file of PLUGIN for the language NAME (CR LF line ends): the\n"
      "identity line (PLUGIN's title, text 1011, unless --identity gives it), NAME, and every\n"
      "identifier the plug-in asks for with its English text from its string table, each after a\n"
-     "comment saying where it appears. What it asks for is learnt from PLUGIN: the texts its\n"
+     "comment saying where it appears and marked \"; TRANSLATE:\", which the translator removes\n"
+     "once the entry is translated. What it asks for is learnt from PLUGIN: the texts its\n"
      "get_text serves, and each dialog's texts, found by opening it with a language file whose\n"
      "every entry names its own identifier. The file goes to standard output unless --out names\n"
      "one.\n",

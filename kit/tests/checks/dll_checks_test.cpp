@@ -3,8 +3,10 @@
 // opens the bundled sample as a person starts it and ends when it is closed. Each learns what it
 // checks from the DLL and its shipped files, so it holds for any converter.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <windows.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,23 @@ TEST(KitChecksTheDll, TheWorkbenchsCheckPasses) {
   EXPECT_TRUE(EveryCheckPassed(run.out)) << run.out;
 }
 
-// The translations as the build places them beside the DLL: none with an error or a warning.
+// The translations as the build places them beside the DLL: none with an error or a warning,
+// as demo and dist judge them too (the same lng-check). Texts a file does not translate yet are
+// no fault; lng-check counts them for each file, and dist says so.
 TEST(KitChecksTheDll, EveryShippedTranslationPassesLngCheck) {
   WorkbenchRun run =
       RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), BesideTests("languages")});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, " checked: 0 errors, 0 warnings\n")) << run.out;
+  // Each file checked is counted: "NAME: LANGUAGE: T of N entries translated[; M not yet]".
+  std::istringstream lines(run.out);
+  std::string line;
+  int counted = 0, files = -1;
+  while (std::getline(lines, line)) {
+    counted += Has(line, ".lng: ") && Has(line, " entries translated") ? 1 : 0;
+    if (Has(line, " checked: ")) files = atoi(line.c_str());
+  }
+  EXPECT_EQ(counted, files) << run.out;
 }
 
 // The bundled sample, by the plug-in's file mask.

@@ -4,8 +4,9 @@ tree's workbench: the new name and mask in the descriptor, its samples claimed (
 format's documents begin with the profile's signature, a new one given and this tree's refused),
 `check` passing on the derived samples, nothing of this tree's names left in the DLL's bytes, and
 translations that know their source: current after the derivation, stale after a rename by hand in
-the profile, and marked for the translator by ./make.sh golden, which pins the golden values of the
-tables again from what the project's build writes of them. The new project speaks of itself:
+the profile, and marked for the translator by ./make.sh golden, which puts in, marked, a text of
+the DLL that a translation lacks and pins the golden values of the tables again from what the
+project's build writes of them. The new project speaks of itself:
 its README, its pictures and its release zip carry its own names. Then a format of the shape real
 e-book formats have (record_format/ beside this file: a header with its type and creator in the
 middle, a record list, records compressed each on its own with zlib, the plain rule only) takes
@@ -237,10 +238,19 @@ class Derivation(unittest.TestCase):
     def test_shipped_translations_record_the_derived_texts(self):
         report = self.lng_check()
         self.assertNotIn("stale", report)
-        self.assertRegex(report, rf"\n{len(self.translations())} files checked: 0 errors, ")
-        # Texts that the template's translations do not have yet stay in English; nothing else.
-        for warning in re.findall(r": warning: .*", report):
-            self.assertRegex(warning, r"^: warning: no entry for \d+ ", report)
+        # Texts that the template's translations do not have yet are not translated yet, which is
+        # no fault; nothing else is found.
+        self.assertRegex(report, rf"\n{len(self.translations())} files checked: 0 errors, "
+                                 r"0 warnings\r?\n")
+        # The profile's texts that the derivation changed wait for their translator, marked, and
+        # lng-check counts every one of them as not translated yet.
+        for name in self.translations():
+            marks = self.translation(name).count(b"\r\n; TRANSLATE:")
+            self.assertGreater(marks, 0, name)
+            counted = re.search(rf"\\{re.escape(name)}: [^\r\n]*: (\d+) of (\d+) entries "
+                                r"translated(?:; (\d+) not yet)?\r?\n", report)
+            self.assertTrue(counted, report)
+            self.assertEqual(int(counted.group(2)) - int(counted.group(1)), marks, report)
 
     # Named to run last: it renames the derived converter's menu in its profile.
     def test_zz_a_rename_by_hand_makes_the_translations_stale_until_golden_marks_them(self):
@@ -273,6 +283,27 @@ class Derivation(unittest.TestCase):
         with open(path, "w", encoding="utf-8") as f:
             f.write(re.sub(r"(kGoldenCommandIds\[\] = )\{[^}]*\}", r"\g<1>{99}", text))
         self.assertNotEqual(self.golden_tables(), tables)
+        # A text of the plug-in that a translation lacks, as a new option's label or a new
+        # command's texts leave every file: not translated yet, and no fault, until golden puts
+        # it in with the English text that the built DLL has (this tree's record of it, which
+        # lng-check holds true), marked for the translator.
+        profile_texts = new_converter.profile_english(new_converter.read_profile(profile))
+        lacking = {}
+        for name in translating:
+            data = self.translation(name)
+            keys = [k.decode() for k in re.findall(rb"\r\n(\d+)=", data) if k.decode() not in
+                    profile_texts]
+            key = keys[-1]
+            lacking[name] = key
+            with open(os.path.join(self.project, "languages", name), "wb") as f:
+                f.write(re.sub(rb"(?<=\r\n)(?:; [^\r]*\r\n)*" + key.encode() + rb"=[^\r]*\r\n",
+                               b"", data, count=1))
+        self.rebuild()
+        report = self.lng_check()
+        self.assertEqual(report.count(": warning: "), len(translating), report)
+        self.assertEqual(report.count("stale"), len(translating), report)
+        for name, key in lacking.items():
+            self.assertRegex(report, rf"\\{re.escape(name)}: not translated: no entry for {key} ")
         # The project's own build: the one that this tree's test command names is this tree's.
         golden = run([os.path.join(self.project, "make.sh"), "golden"],
                      env=dict(os.environ, BUILD_DIR=os.path.join(self.project, "build")))
@@ -298,6 +329,13 @@ class Derivation(unittest.TestCase):
                 self.assertIn(f"; Translated before: {before}\r\n", shipped)
             self.assertIn("; TRANSLATE: the English text of the new converter\r\n"
                           f"; English: {renamed}\r\n1060={renamed}\r\n", shipped)
+            key = lacking[name]
+            with open(os.path.join(ROOT, "languages", name), "rb") as f:
+                english = re.search(rb"; English: ([^\r]*)\r\n" + key.encode() + b"=",
+                                    f.read()).group(1).decode("latin-1")
+            self.assertIn("; TRANSLATE: a new text of the converter, in English\r\n"
+                          f"; English: {english}\r\n{key}={english}\r\n", shipped)
+            self.assertNotRegex(report, rf"\\{re.escape(name)}: not translated: no entry ")
 
 
     def read(self, *path):

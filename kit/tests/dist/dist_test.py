@@ -2,11 +2,16 @@
 """The release's packer (kit/scripts/dist.py) on a small stand-in for the build's bin folder and a source
 tree of one commit that holds the language files: every entry of the zip is dated SOURCE_DATE_EPOCH when it is set, or else the time of the source tree's last
 commit, with the same permissions; SHA256SUMS lists every other file of the zip with its digest;
-and without an authors' address nothing is written. Quick: nothing is built.
+and without an authors' address nothing is written. Quick: nothing is built. Then with the DLL and
+the workbench's lng-check, on language files translated in full, in half, not at all, with an
+entry missing and with the English texts left in: each ships, and dist and README.txt say how far
+it is translated as lng-check counts it, never calling a file in part a translation of the
+plug-in's texts.
 
-    dist_test.py ROOT PROFILE_VALUES
+    dist_test.py ROOT PROFILE_VALUES WINE_SH PREFIX WORKBENCH DLL
 """
 import hashlib
+import itertools
 import os
 import shutil
 import subprocess
@@ -16,7 +21,7 @@ import time
 import unittest
 import zipfile
 
-ROOT, VALUES = sys.argv[1:3]
+ROOT, VALUES, WINE_SH, PREFIX, WORKBENCH, PLUGIN = sys.argv[1:7]
 DIST = os.path.join(ROOT, "kit", "scripts", "dist.py")
 sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(ROOT, "kit", "scripts"))
@@ -162,6 +167,140 @@ class Release(unittest.TestCase):
         self.assertIn("CONVERTER_AUTHOR_ADDRESS", run.stderr)
         out = os.path.dirname(path)
         self.assertEqual(os.listdir(out) if os.path.isdir(out) else [], [], "something was written")
+
+
+def lng_template(language):
+    """The file that the workbench's lng-template writes of the DLL for `language`."""
+    folder = tempfile.mkdtemp(prefix="dist-template-")
+    try:
+        path = os.path.join(folder, "t.lng")
+        done = subprocess.run([WINE_SH, PREFIX, WORKBENCH, "lng-template", PLUGIN, language, "--out",
+                               path], capture_output=True)
+        if done.returncode != 0:
+            raise AssertionError("lng-template failed:\n" + done.stdout.decode("utf-8", "replace")
+                                 + done.stderr.decode("utf-8", "replace"))
+        with open(path, "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def blocks(template):
+    """The template's header and its entries: [(comment lines, identifier, English text)]."""
+    lines = template.split(b"\r\n")
+    entries, comments = [], []
+    for line in lines[2:]:
+        if line.startswith(b";"):
+            comments.append(line)
+        elif b"=" in line:
+            key, _, text = line.partition(b"=")
+            entries.append((comments, key, text))
+            comments = []
+    return lines[:2], entries
+
+
+def language_file(template, language, translate, keep=lambda key: True, unmark=None):
+    """The template for `language`, with the entries that `translate(index)` says translated
+    (another text), those that `unmark(index)` says without their mark (by default the translated
+    ones) and only those that `keep(identifier)` says."""
+    unmark = unmark or translate
+    header, entries = blocks(template)
+    lines = [header[0], language.encode("ascii")]
+    for index, (comments, key, text) in enumerate(entries):
+        if not keep(key):
+            continue
+        if unmark(index):
+            comments = [c for c in comments if not c.startswith(b"; TRANSLATE:")]
+        lines += comments + [key + b"=" + (b"Trans " + text if translate(index) else text)]
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+def has_letter(text):
+    """Whether a translator has anything to do with an English text (lng-check's rule)."""
+    return any(65 <= b <= 90 or 97 <= b <= 122 or b >= 0x80 for b in text)
+
+
+class ReleaseSaysHowFarEachLanguageIs(unittest.TestCase):
+    """The DLL and the workbench as make.sh dist uses them, under Wine."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.template = lng_template("Templatish")
+        _, entries = blocks(cls.template)
+        cls.entries = len(entries)
+        half = cls.entries // 2
+        missing = entries[-1][1]
+        nothing_to_do = sum(1 for _, _, text in entries if not has_letter(text))
+        # (file, language, its bytes, texts it translates)
+        cls.cases = [
+            ("full.lng", "Fullish", language_file(cls.template, "Fullish", lambda i: True),
+             cls.entries),
+            ("half.lng", "Halfish", language_file(cls.template, "Halfish", lambda i: i < half),
+             half),
+            ("marked.lng", "Markedish", cls.template.replace(b"\r\nTemplatish\r\n",
+                                                              b"\r\nMarkedish\r\n", 1), 0),
+            ("missing.lng", "Missingish",
+             language_file(cls.template, "Missingish", lambda i: True, lambda k: k != missing),
+             cls.entries - 1),
+            ("english.lng", "Englishish", language_file(cls.template, "Englishish",
+                                                        lambda i: False, unmark=lambda i: True),
+             nothing_to_do),
+        ]
+
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="dist-progress-")
+        self.addCleanup(shutil.rmtree, self.scratch, ignore_errors=True)
+        values = read_values(VALUES)
+        self.values = os.path.join(self.scratch, "profile.values")
+        if not values.get("CONVERTER_AUTHOR_ADDRESS"):
+            values["CONVERTER_AUTHOR_ADDRESS"] = b"authors@example.invalid"
+        with open(self.values, "wb") as f:
+            f.write(b"".join(k.encode() + b"=" + v + b"\n" for k, v in values.items()))
+        self.name = (values["CONVERTER_NAME"] + b"-" + values["CONVERTER_VERSION"]).decode()
+        self.bin = os.path.join(self.scratch, "bin")
+        os.makedirs(self.bin)
+        shutil.copy(PLUGIN, self.bin)
+        self.source = os.path.join(self.scratch, "source")
+        os.makedirs(os.path.join(self.source, "languages"))
+        for name, _, data, _ in self.cases:
+            with open(os.path.join(self.source, "languages", name), "wb") as f:
+                f.write(data)
+        for args in (["init", "-q"], ["add", "-A"],
+                     ["-c", "user.name=t", "-c", "user.email=t@localhost", "commit", "-q", "-m",
+                      "languages"]):
+            subprocess.run(["git", "-C", self.source, *args], check=True, capture_output=True)
+
+    def test_each_file_ships_with_how_far_it_is_translated(self):
+        out = os.path.join(self.scratch, "dist")
+        run = subprocess.run([sys.executable, DIST, self.values, self.bin, out, self.source,
+                              "--lng-check", WINE_SH, PREFIX, WORKBENCH],
+                             capture_output=True, text=True, errors="replace")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        with zipfile.ZipFile(os.path.join(out, self.name + ".zip")) as z:
+            read_me = z.read(self.name + "/README.txt").decode("cp1252")
+            shipped = [n for n in z.namelist() if n.endswith(".lng")]
+        self.assertEqual(len(shipped), len(self.cases))
+        n = self.entries
+        for name, language, _, translated in self.cases:
+            with self.subTest(name):
+                said = f"languages/{name}: {language}, {translated} of {n} entries translated"
+                if translated < n:
+                    said += f"; {n - translated} not yet"
+                self.assertIn(said + "\n", run.stdout)
+                # Its paragraph of README.txt: the lines indented below its name.
+                lines = read_me.split(f"  languages\\{name}\r\n", 1)[1].split("\r\n")
+                paragraph = " ".join(" ".join(line.split()) for line in
+                                     itertools.takewhile(lambda l: l.startswith("      "), lines))
+                if translated == n:
+                    self.assertIn(f"The plug-in's texts in {language}, all {n} of them "
+                                  "translated.", paragraph)
+                else:
+                    self.assertNotIn("The plug-in's texts in", paragraph)
+                    self.assertIn(f"{n - translated} show in English" if translated else
+                                  f"translates none of the plug-in's {n} texts yet", paragraph)
+                if 0 < translated < n:
+                    self.assertIn(f"{translated} of the plug-in's {n} texts are translated",
+                                  paragraph)
 
 
 if __name__ == "__main__":

@@ -2,8 +2,9 @@
 """The release step (kit/scripts/dist.py) on scratch commits: it ships exactly what the commit holds,
 never what a build folder has left over; it refuses, in one line with exit 1 and with nothing left
 behind, names the reader's system cannot hold, profile texts the DLL cannot carry, odd time stamps,
-an output folder it cannot write and language files that lng-check faults; and it carries the
-profile's non-ASCII letters into README.txt in the DLL's code page.
+an output folder it cannot write and language files that lng-check faults; it says of each
+language file how far lng-check counts it translated, and claims nothing where none counted it;
+and it carries the profile's non-ASCII letters into README.txt in the DLL's code page.
 
     release_test.py SOURCE_ROOT
 """
@@ -181,10 +182,14 @@ class Release(unittest.TestCase):
     def test_the_language_files_it_ships_go_through_lng_check_first(self):
         seen = os.path.join(self.scratch, "seen.txt")
         checker = os.path.join(self.scratch, "checker.py")
+        # A stand-in that counts as lng-check does, for the file it is given: CHECK_COUNT.
         with open(checker, "w") as f:
             f.write("import os, sys\n"
                     f"open({seen!r}, 'w').write(' '.join(sys.argv[1:3]) + ' ' +\n"
                     "    ' '.join(sorted(os.listdir(sys.argv[3]))))\n"
+                    "if os.environ.get('CHECK_COUNT'):\n"
+                    "    print(os.path.join(sys.argv[3], 'german.lng') + ': German: ' +\n"
+                    "          os.environ['CHECK_COUNT'])\n"
                     "sys.exit(int(os.environ.get('CHECK_EXIT', '0')))\n")
         extra = ("--lng-check", sys.executable, checker)
         self.assertEqual(self.release(extra=extra).returncode, 0)
@@ -192,6 +197,33 @@ class Release(unittest.TestCase):
                          f"lng-check {os.path.join(self.bin, 'qxzconv.dll')} german.lng")
         self.assertRefused(self.release(env={"CHECK_EXIT": "1"}, extra=extra),
                            "lng-check finds the language files out of order (exit 1)")
+
+        # What it counts is what the release says of the file, on its output and in README.txt.
+        for count, said, read_me in (
+                ("7 of 7 entries translated", "German, 7 of 7 entries translated\n",
+                 "The plug-in's texts in German, all 7 of them translated."),
+                ("3 of 7 entries translated; 4 not yet",
+                 "German, 3 of 7 entries translated; 4 not yet\n",
+                 "A translation into German in progress: 3 of the plug-in's 7 texts\r\n"
+                 "      are translated, the other 4 show in English."),
+                ("0 of 7 entries translated; 7 not yet",
+                 "German, 0 of 7 entries translated; 7 not yet\n",
+                 "A file for German that translates none of the plug-in's 7 texts yet:")):
+            with self.subTest(count):
+                done = self.release(env={"CHECK_COUNT": count}, extra=extra)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertIn("languages/german.lng: " + said, done.stdout)
+                self.assertIn("  languages\\german.lng\r\n      " + read_me,
+                              self.entries()["README.txt"].decode("cp1252"))
+
+    def test_without_lng_check_the_read_me_claims_no_translation(self):
+        done = self.release()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        read_me = self.entries()["README.txt"].decode("cp1252")
+        self.assertIn("  languages\\german.lng\r\n      A language file for German; how far it is "
+                      "translated was not checked.", read_me)
+        self.assertNotIn("The plug-in's texts in", read_me)
+        self.assertNotIn("entries translated", done.stdout)
 
 
 if __name__ == "__main__":

@@ -1,16 +1,19 @@
-// lng-check on a table of bad language files: each must be explained on the right line.
+// lng-check on a table of bad language files, each explained on the right line, and on files
+// translated in part, whose entries not translated yet are counted and named, never faulted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
 
 #include "base/text_variants.h"
 #include "kit/contract/language_header.h"
+#include "kit/tests/workbench/workbench_runner.h"
+#include "kit/workbench/language_sources.h"
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
-#include "kit/tests/workbench/workbench_runner.h"
 
 namespace {
 
@@ -177,7 +180,7 @@ const BadFile kBadFiles[] = {
      [] { return Replace(CleanFile(), "1060=", std::string(1, '\0') + "1060="); },
      {},
      [] { return 0; },
-     "warning",
+     "not translated",
      [] {
        return "no entry for 1063 (dialog of command 52: the group box 1101 \"Goto position\"): it "
               "stays in English (its entry on line " +
@@ -189,13 +192,6 @@ const BadFile kBadFiles[] = {
      [] { return LineOf(0); },
      "warning",
      Says("the plug-in never asks for 1099")},
-    {"MissingEntry",
-     [] { return Replace(CleanFile(), "1063=T1063\r\n", ""); },
-     {},
-     [] { return 0; },
-     "warning",
-     Says("no entry for 1063 (dialog of command 52: the group box 1101 \"Goto position\"): it "
-          "stays in English")},
     {"Duplicate",
      [] { return Replace(CleanFile(), "1021=", "1020=Again\r\n1021="); },
      {},
@@ -339,6 +335,192 @@ INSTANTIATE_TEST_SUITE_P(Workbench, LanguageCheckTest, testing::ValuesIn(kBadFil
                          [](const testing::TestParamInfo<BadFile>& p) {
                            return std::string(p.param.name);
                          });
+
+// The plug-in's English text of `id` as an entry writes it, from the DLL's string table.
+std::string EnglishOf(int id) {
+  HMODULE module =
+      LoadLibraryExA(BesideTests(CONVERTER_DLL_NAME).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+  std::string text = ReplaceAll(StringTableText(module, id), "\r\n", "\\r\\n");
+  FreeLibrary(module);
+  return text;
+}
+
+// A file of the plug-in's own texts: the identity line, "Testish", and an entry for each of
+// `ids` with its record; `text` gives the entry's text, `above` the comment lines above it.
+std::string FileOf(const std::vector<int>& ids, const std::function<std::string(int)>& text,
+                   const std::function<std::string(int)>& above) {
+  std::string file = kIdentity + "\r\nTestish\r\n";
+  for (int id : ids) {
+    file += above(id) + "; English: " + EnglishOf(id) + "\r\n" + std::to_string(id) + "=" +
+            text(id) + "\r\n";
+  }
+  return file;
+}
+
+std::string Translated(int id) { return "T" + std::to_string(id); }
+std::string NoComment(int) { return ""; }
+
+// The first half of the texts, which the half-translated file leaves in English.
+bool InFirstHalf(int id) {
+  return std::find(kIds.begin(), kIds.end(), id) - kIds.begin() <
+         static_cast<long>(kIds.size() / 2);
+}
+
+// How far a file translates the plug-in's texts: the entries it does not translate yet, each
+// named, and the count. None of it is a fault: lng-check passes every one of these files.
+struct Progress {
+  const char* name;
+  std::function<std::string()> bytes;
+  std::function<bool(int)> untranslated;  // which of the texts it does not translate yet
+  const char* says;                       // what lng-check says of each of them
+};
+
+const Progress kProgress[] = {
+    {"FullyTranslated", [] { return FileOf(kIds, Translated, NoComment); },
+     [](int) { return false; }, ""},
+    {"HalfTranslated",
+     [] {
+       return FileOf(
+           kIds, [](int id) { return InFirstHalf(id) ? EnglishOf(id) : Translated(id); },
+           NoComment);
+     },
+     InFirstHalf, "is the plug-in's English text"},
+    {"AllMarkedTranslate",
+     [] {
+       return FileOf(kIds, Translated, [](int) { return std::string("; TRANSLATE: soon\r\n"); });
+     },
+     [](int) { return true; }, "is marked \"; TRANSLATE:\""},
+    {"OneEntryMissing", [] { return Replace(CleanFile(), "1063=T1063\r\n", ""); },
+     [](int id) { return id == 1063; },
+     "no entry for 1063 (dialog of command 52: the group box 1101 \"Goto position\"): it stays in "
+     "English"},
+    {"AllEqualToEnglish", [] { return FileOf(kIds, EnglishOf, NoComment); },
+     [](int) { return true; }, "is the plug-in's English text"},
+    // A text that is the same in the language says so, and counts as translated.
+    {"SameAsEnglishSaysSo",
+     [] {
+       return FileOf(kIds, EnglishOf, [](int id) {
+         return std::string(id == kIds.back() ? "; Same as English: the word is ours too\r\n" : "");
+       });
+     },
+     [](int id) { return id != kIds.back(); }, "is the plug-in's English text"},
+};
+
+class TranslationProgressTest : public testing::TestWithParam<Progress> {};
+
+TEST_P(TranslationProgressTest, CountsWhatIsNotTranslatedYetAndPasses) {
+  const Progress& p = GetParam();
+  ScratchDirectory scratch;
+  const std::string path = scratch.Write("t.lng", p.bytes());
+  WorkbenchRun run = RunWorkbench({"lng-check", BesideTests(CONVERTER_DLL_NAME), path});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "1 file checked: 0 errors, 0 warnings\n")) << run.out;
+  int waiting = 0;
+  for (int id : kIds) {
+    if (!p.untranslated(id)) continue;
+    ++waiting;
+    // On the entry's own line, or about the file where it has none.
+    const std::string entry = ": not translated: the entry for " + std::to_string(id) + " ";
+    const std::string none = path + ": not translated: no entry for " + std::to_string(id) + " ";
+    EXPECT_TRUE(Has(run.out, entry) || Has(run.out, none)) << id << "\n" << run.out;
+  }
+  // Every line of that kind is one of them, and says why.
+  int lines = 0;
+  for (size_t at = run.out.find(": not translated: "); at != std::string::npos;
+       at = run.out.find(": not translated: ", at + 1)) {
+    ++lines;
+    const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_TRUE(Has(line, p.says)) << p.says << "\n" << line;
+  }
+  EXPECT_EQ(lines, waiting) << run.out;
+  const int all = static_cast<int>(kIds.size());
+  std::string count = path + ": Testish: " + std::to_string(all - waiting) + " of " +
+                      std::to_string(all) + " entries translated";
+  count += waiting > 0 ? "; " + std::to_string(waiting) + " not yet\n" : "\n";
+  EXPECT_TRUE(Has(run.out, count)) << count << "\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbench, TranslationProgressTest, testing::ValuesIn(kProgress),
+                         [](const testing::TestParamInfo<Progress>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// What lng-template writes, lng-check counts as it says: every entry, none translated yet, and
+// nothing out of order.
+TEST(WorkbenchLanguageCheck, CountsAFileOfTheTemplateAsTheTemplateSays) {
+  ScratchDirectory scratch;
+  for (const char* plugin : {CONVERTER_DLL_NAME, "other_plugin.dll"}) {
+    const std::string path = scratch.Path(std::string(plugin) + ".lng");
+    WorkbenchRun made =
+        RunWorkbench({"lng-template", BesideTests(plugin), "Testish", "--out", path});
+    EXPECT_EQ(made.exit_code, 0u) << plugin << "\n" << made.out << made.err;
+    const size_t said = made.out.find("(0 of ");
+    ASSERT_NE(said, std::string::npos) << made.out;
+    const std::string count = made.out.substr(said + 1, made.out.find(')', said) - said - 1);
+    WorkbenchRun run = RunWorkbench({"lng-check", BesideTests(plugin), path});
+    EXPECT_EQ(run.exit_code, 0u) << plugin << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, path + ": Testish: " + count + "\n")) << count << "\n" << run.out;
+  }
+  EXPECT_TRUE(
+      Has(ReadFileBytes(scratch.Path(std::string(CONVERTER_DLL_NAME) + ".lng")),
+          "\r\n; TRANSLATE: the plug-in's English text\r\n; English: " + EnglishOf(IDS_CANCEL) +
+              "\r\n" + std::to_string(IDS_CANCEL) + "=" + EnglishOf(IDS_CANCEL) + "\r\n"));
+}
+
+// The rule for a text equal to the plug-in's English one, entry by entry: it waits for its
+// translator unless there is nothing to translate in it (no letter), it is one of the plug-in's
+// names, or the file says it is the same in the language; a mark always waits.
+struct SameText {
+  const char* name;
+  const char* english;  // as an entry writes it
+  const char* text;     // as the plug-in stores it
+  const char* above;    // the comment lines above the entry
+  bool translated;
+};
+
+const SameText kSameTexts[] = {
+    {"ATranslation", "Cancel", "Abbrechen", "", true},
+    {"AWordOfEnglish", "Cancel", "Cancel", "", false},
+    {"ANumber", "1.3", "1.3", "", true},
+    {"SignsOnly", "...", "...", "", true},
+    {"ThePluginsName", "Qxz reader", "Qxz reader", "", true},
+    {"LettersBeyondAscii",
+     "\xDC"
+     "ber",
+     "\xDC"
+     "ber",
+     "", false},
+    {"SaidToBeTheSame", "OK", "OK", "; Same as English\r\n", true},
+    {"SaidAmongOtherComments", "OK", "OK", "; Same as English\r\n; English: OK\r\n", true},
+    {"MarkedThoughTranslated", "Cancel", "Abbrechen", "; TRANSLATE: again\r\n", false},
+    {"MarkedAndSaidTheSame", "OK", "OK", "; TRANSLATE: x\r\n; Same as English\r\n", false},
+    {"ALineBreakAsTheEnglishWritesIt", "One\\r\\ntwo", "One\r\ntwo", "", false},
+    // A mark or a word above another entry is that entry's.
+    {"AMarkAboveTheEntryBefore", "Cancel", "Abbrechen", "; TRANSLATE: x\r\n1011=Titel\r\n", true},
+};
+
+TEST(WorkbenchLanguageCheck, TellsATextLeftInEnglishFromOneMeantSo) {
+  for (const SameText& c : kSameTexts) {
+    SCOPED_TRACE(c.name);
+    const std::string above = c.above;
+    const std::string bytes = kIdentity + "\r\nTestish\r\n" + above + "1020=" + c.english + "\r\n";
+    LanguageFileReport report;
+    report.header_ok = true;
+    int line = 3;
+    for (char ch : above) line += ch == '\n' ? 1 : 0;
+    report.entries.push_back({1020, line, c.text});
+    TranslationCount count;
+    std::vector<Finding> findings =
+        CheckTranslated(bytes, report, {{1020, c.english}}, {"Qxz reader"}, 2, &count);
+    EXPECT_EQ(count.entries, 2);
+    EXPECT_EQ(count.translated, c.translated ? 1 : 0);
+    ASSERT_EQ(findings.size(), c.translated ? 0u : 1u);
+    if (!c.translated) {
+      EXPECT_EQ(findings[0].line, line);
+      EXPECT_EQ(findings[0].severity, kUntranslated);
+    }
+  }
+}
 
 TEST(WorkbenchLanguageCheck, CleanFileHasNothingToSay) {
   ScratchDirectory scratch;

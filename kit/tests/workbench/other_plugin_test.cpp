@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "profile.h"
 #include "kit/tests/support/test_plugin_format.h"
 #include "kit/tests/workbench/workbench_runner.h"
+#include "profile.h"
 
 namespace {
 
@@ -110,19 +110,26 @@ TEST(OtherPlugin, TemplateHoldsWhatItAsksForAndSaysWhere) {
   EXPECT_EQ(EntryIds(run.out), kAsked) << run.out;
   for (const char* line :
        {"; the menu's command 72\r\n; dialog of command 72: the caption\r\n"
-        "; English: Jump in the other\r\n1082=Jump in the other",
-        "; Options dialog: the check box 303 \"Safe\"\r\n; English: Safe\r\n1204=Safe",
-        "; Options dialog: the group box 312 \"Mode\"\r\n; English: Mode\r\n1205=Mode",
+        "; TRANSLATE: the plug-in's English text\r\n; English: Jump in the other\r\n1082=Jump in "
+        "the other",
+        "; Options dialog: the check box 303 \"Safe\"\r\n; TRANSLATE: the plug-in's English "
+        "text\r\n; English: Safe\r\n1204=Safe",
+        "; Options dialog: the group box 312 \"Mode\"\r\n; TRANSLATE: the plug-in's English "
+        "text\r\n; English: Mode\r\n1205=Mode",
         "; dialog of command 72: the radio button 332 \"To the finish\"\r\n"
-        "; English: To the finish\r\n1212=To the finish",
+        "; TRANSLATE: the plug-in's English text\r\n; English: To the finish\r\n1212=To the finish",
         // Info's and Count's texts, each with its own template's text.
         "; dialog of command 71: the static text 321 \"About this converter\"\r\n"
-        "; English: About this converter\r\n1210=About this converter",
+        "; TRANSLATE: the plug-in's English text\r\n; English: About this converter\r\n"
+        "1210=About this converter",
         "; dialog of command 74: the static text 321 \"Nothing counted yet\"\r\n"
-        "; English: Nothing counted yet\r\n1214=Nothing counted yet",
+        "; TRANSLATE: the plug-in's English text\r\n; English: Nothing counted yet\r\n"
+        "1214=Nothing counted yet",
         "; Options dialog: the button 2 \"Cancel\"\r\n"
         "; dialog of command 72: the button 2 \"Cancel\"\r\n"
-        "; dialog of command 73: the button 2 \"Cancel\"\r\n; English: Cancel\r\n1208=Cancel"}) {
+        "; dialog of command 73: the button 2 \"Cancel\"\r\n; TRANSLATE: the plug-in's English "
+        "text\r\n; English: Cancel\r\n"
+        "1208=Cancel"}) {
     EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
   }
 }
@@ -148,8 +155,8 @@ TEST(OtherPlugin, LanguageCheckJudgesByItsOwnTexts) {
        {": warning: the plug-in never asks for 1025",
         ": warning: stale: the entry for 1081 translates \"Info\", but the plug-in's English text "
         "is now \"Info of the other\"",
-        ": warning: no entry for 1212 (dialog of command 72: the radio button 332 \"To the "
-        "finish\"): it stays in English"}) {
+        ": not translated: no entry for 1212 (dialog of command 72: the radio button 332 \"To "
+        "the finish\"): it stays in English"}) {
     EXPECT_TRUE(Has(findings.out, message)) << message << "\n" << findings.out;
   }
 }

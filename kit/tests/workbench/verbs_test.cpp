@@ -1,13 +1,13 @@
 // The main verbs on the real plug-in, headless under Wine: what each prints and how it exits.
 #include <gtest/gtest.h>
 
-#include "kit/contract/descriptor.h"
 #include "convert/format_examples.h"
+#include "kit/contract/descriptor.h"
+#include "kit/tests/support/test_plugin_format.h"
+#include "kit/tests/workbench/workbench_runner.h"
 #include "options/option_table.h"
 #include "profile.h"
 #include "tests/blackbox/dialog_support.h"
-#include "kit/tests/support/test_plugin_format.h"
-#include "kit/tests/workbench/workbench_runner.h"
 #include "ui/command_table.h"
 
 namespace {
@@ -359,21 +359,14 @@ INSTANTIATE_TEST_SUITE_P(Workbench, HostilePluginTest, testing::ValuesIn(kHostil
                          });
 
 // The shipped translations pass, whichever language is asked for: a file for another language
-// is a note, not an error.
-// The shipped files pass; a converter's texts that are not the template's may wait for their
-// translations, and nothing else may be found.
+// is a note, not an error, and a converter's texts that are not the template's may wait for their
+// translations, which is counted and never a fault.
 TEST(WorkbenchVerbs, ShippedLanguagesPassForEveryLanguage) {
   for (const char* language : {"Russian", "German"}) {
     WorkbenchRun run =
         RunWorkbench({"lng-check", Plugin(), BesideTests("languages"), "--lang", language});
-    if (TablesAreTheTemplates()) {
-      EXPECT_EQ(run.exit_code, 0u) << language << "\n" << run.out;
-    }
-    EXPECT_TRUE(Has(run.out, " 0 errors, ")) << run.out;
-    for (size_t at = run.out.find(": warning: "); at != std::string::npos;
-         at = run.out.find(": warning: ", at + 1)) {
-      EXPECT_EQ(run.out.compare(at, 25, ": warning: no entry for 1"), 0) << run.out.substr(at, 80);
-    }
+    EXPECT_EQ(run.exit_code, 0u) << language << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, " checked: 0 errors, 0 warnings\n")) << run.out;
     EXPECT_TRUE(Has(run.out, std::string(": used for \"") + language + "\"")) << run.out;
     EXPECT_TRUE(Has(run.out, std::string("note: the file serves "))) << run.out;
     EXPECT_TRUE(Has(run.out, std::string(", not \"") + language + "\"")) << run.out;
