@@ -41,7 +41,7 @@ static bool ParseArguments(int argc, char** argv, ReaderStart* start) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ReaderStart start;
   if (!ParseArguments(__argc, __argv, &start)) {
-    MessageBoxA(NULL, kUsage, "Stand-in reader", MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(NULL, kUsage, kReaderTitle, MB_OK | MB_ICONINFORMATION);
     return 2;
   }
   start.quit_when_closed = true;
