@@ -4,7 +4,6 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include "kit/shared/crash_handler.h"
 #include "kit/shared/guarded_region.h"
@@ -69,10 +68,8 @@ DWORD WINAPI WatchThread(void* parameter) {
   DWORD code = 0;
   GetExitCodeThread(watched, &code);
   fflush(stdout);
-  std::string message = "the plug-in ended the process (it ended the reader's thread, exit code " +
-                        std::to_string(code) + ")" + Where();
-  fprintf(stderr, "workbench %s: %s\n", verb_name, message.c_str());
-  AddReportLine(message);
+  Say("the plug-in ended the process (it ended the reader's thread, exit code " +
+      std::to_string(code) + ")" + Where());
   MarkReported();
   EndProcess(kExitCrash);
 }
