@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 // Replacements installed so far, so that a later one for the same function takes the place of an
-// earlier one (the workbench puts its guarded allocator over the stand-in reader's).
+// earlier one (a test puts a failing GlobalAlloc under a module, then the real one again).
 static ImportReplacement installed[32];
 static int installed_count;
 
@@ -25,20 +25,13 @@ static void Remember(const ImportReplacement& replacement) {
   }
 }
 
-// The system's function of that name: KERNEL32's, else USER32's (loaded in every tool).
-static FARPROC SystemFunction(const char* name) {
-  FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), name);
-  if (found != NULL) return found;
-  HMODULE user32 = GetModuleHandleA("user32.dll");
-  return user32 != NULL ? GetProcAddress(user32, name) : NULL;
-}
-
-// The replacement for an import slot that holds `target`, the real function or an earlier
-// replacement of it; NULL when the slot holds none of the named functions.
-static const ImportReplacement* ReplacementFor(uintptr_t target,
-                                               const ImportReplacement* replacements, int count) {
-  for (int i = 0; i < count; ++i) {
-    FARPROC real = SystemFunction(replacements[i].name);
+// The entry for `target`, the real function or an earlier replacement of it; NULL when it is none
+// of the named functions.
+static const ImportReplacement* EntryFor(uintptr_t target, const ImportReplacement* replacements,
+                                         int count, const char* exporter) {
+  HMODULE module = GetModuleHandleA(exporter);
+  for (int i = 0; target != 0 && module != NULL && i < count; ++i) {
+    FARPROC real = GetProcAddress(module, replacements[i].name);
     if (reinterpret_cast<uintptr_t>(real) == target || IsInstalled(replacements[i].name, target)) {
       return &replacements[i];
     }
@@ -46,9 +39,17 @@ static const ImportReplacement* ReplacementFor(uintptr_t target,
   return NULL;
 }
 
+void* ReplacementOf(const void* function, const ImportReplacement* replacements, int count,
+                    const char* exporter) {
+  const ImportReplacement* entry =
+      EntryFor(reinterpret_cast<uintptr_t>(function), replacements, count, exporter);
+  return entry != NULL ? entry->function : NULL;
+}
+
 // Every import slot is compared with the real functions' addresses, so the import's name form
 // (by name, by ordinal, through a forwarder) does not matter.
-int ReplaceImports(HMODULE module, const ImportReplacement* replacements, int count) {
+int ReplaceImports(HMODULE module, const ImportReplacement* replacements, int count,
+                   const char* exporter) {
   uint8_t* base = reinterpret_cast<uint8_t*>(module);
   IMAGE_NT_HEADERS* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(
       base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
@@ -61,12 +62,12 @@ int ReplaceImports(HMODULE module, const ImportReplacement* replacements, int co
        d->Name != 0; ++d) {
     for (IMAGE_THUNK_DATA* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
          slot->u1.Function != 0; ++slot) {
-      const ImportReplacement* replacement = ReplacementFor(slot->u1.Function, replacements, count);
-      if (replacement == NULL) continue;
-      Remember(*replacement);
+      const ImportReplacement* entry = EntryFor(slot->u1.Function, replacements, count, exporter);
+      if (entry == NULL) continue;
+      Remember(*entry);
       DWORD old = 0;
       VirtualProtect(&slot->u1.Function, sizeof(slot->u1.Function), PAGE_READWRITE, &old);
-      slot->u1.Function = reinterpret_cast<uintptr_t>(replacement->function);
+      slot->u1.Function = reinterpret_cast<uintptr_t>(entry->function);
       VirtualProtect(&slot->u1.Function, sizeof(slot->u1.Function), old, &old);
       ++replaced;
     }

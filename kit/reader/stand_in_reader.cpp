@@ -3,15 +3,14 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
-#include "kit/reader/import_patch.h"
+#include "kit/reader/plugin_memory.h"
 #include "kit/shared/running_callback.h"
 #include "kit/shared/system_message.h"
 
 StandInReader* StandInReader::current_ = NULL;
 
-// The reader's functions and the plug-in's GlobalAlloc answer for the one live stand-in: a second
+// The reader's functions and the plug-in's allocations answer to the one live stand-in: a second
 // one at the same time would take the first one's plug-in calls over without a word, and leave
 // them with nobody when it ends. So it is refused, loudly, where it is made.
 StandInReader::StandInReader() {
@@ -20,11 +19,15 @@ StandInReader::StandInReader() {
     abort();
   }
   current_ = this;
+  UseAllocationSettings(&allocations_until_failure, &fill_fresh_blocks);
 }
 
 StandInReader::~StandInReader() {
   Unload();
-  if (current_ == this) current_ = NULL;
+  if (current_ == this) {
+    current_ = NULL;
+    UseAllocationSettings(NULL, NULL);
+  }
 }
 
 bool StandInReader::Load(const std::string& path) { return LoadModule(path) && CallEntry(); }
@@ -43,8 +46,7 @@ bool StandInReader::LoadModule(const std::string& path) {
     return false;
   }
   SetPluginLoaded(true);
-  const ImportReplacement allocator = {"GlobalAlloc", reinterpret_cast<void*>(PluginGlobalAlloc)};
-  ReplaceImports(module_, &allocator, 1);
+  ReplacePluginMemory(module_);
   entry_ = reinterpret_cast<PluginEntryFunction>(
       reinterpret_cast<void*>(GetProcAddress(module_, kEntryName)));
   if (entry_ == NULL) {
@@ -118,21 +120,6 @@ Conversion StandInReader::Convert(const std::string& data, uint32_t tab_width) {
 
 std::string StandInReader::RecordedText(const char* text, int32_t length) const {
   return record_texts ? std::string(text, static_cast<size_t>(length)) : std::string();
-}
-
-HGLOBAL WINAPI StandInReader::PluginGlobalAlloc(UINT flags, SIZE_T size) {
-  int& left = current_->allocations_until_failure;
-  if (left == 0) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return NULL;
-  }
-  HGLOBAL block = GlobalAlloc(flags, size);
-  if (block == NULL) return NULL;
-  if (left > 0) --left;
-  if (current_->fill_fresh_blocks && (flags & (GMEM_MOVEABLE | GMEM_ZEROINIT)) == 0) {
-    memset(block, kFreshBlockFill, size);
-  }
-  return block;
 }
 
 bool StandInReader::TakesText(const char* function, const char* text, int32_t length,

@@ -2,9 +2,9 @@
 // reader's half of the descriptor and records what the plug-in asks of the reader's functions.
 // Shared by the tests and the tools.
 //
-// The plug-in's GlobalAlloc is the stand-in's own (its import is patched at load): fresh blocks
-// come filled with a non-zero byte, so a text that the plug-in leaves unterminated shows, and a
-// test can make allocations fail on demand to reach the plug-in's out-of-memory paths.
+// The plug-in's global memory is the kit's (plugin_memory.h, its imports patched at load): fresh
+// blocks come filled with a non-zero byte, so a text that the plug-in leaves unterminated shows,
+// and a test can make allocations fail on demand to reach the plug-in's out-of-memory paths.
 //
 // Text codes are the stand-in's own choice: a code is a Windows code page number. HostDetectCode
 // answers `detected_code` (1251 unless a test sets another), and HostRecode leaves the bytes as
@@ -95,7 +95,6 @@ class StandInReader {
   std::vector<std::string> misused_calls;
 
  private:
-  static HGLOBAL WINAPI PluginGlobalAlloc(UINT flags, SIZE_T size);
   static int32_t WINAPI HostDetectCode(const char* text, int32_t length);
   static int32_t WINAPI HostRecode(const char* source, int32_t length, char* destination,
                                    int32_t code);

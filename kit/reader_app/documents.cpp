@@ -4,6 +4,7 @@
 #include <new>
 
 #include "kit/contract/guards.h"
+#include "kit/reader/plugin_memory.h"
 #include "kit/reader_app/plugin_guard.h"
 #include "kit/shared/files.h"
 #include "kit/shared/plugin_calls.h"

@@ -1,11 +1,11 @@
 // reader: a stand-in reader with a window, for trying a plug-in by hand as its users will see it.
 //   reader [--lang-dir DIR] [PLUGIN.dll [DOCUMENT]]
-#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
 #include "kit/reader/stand_in_reader.h"
 #include "kit/reader_app/reader_window.h"
+#include "kit/shared/plugin_calls.h"
 
 static const char kUsage[] =
     "usage: reader [--lang-dir DIR] [PLUGIN.dll [DOCUMENT]]\n\n"
@@ -13,15 +13,6 @@ static const char kUsage[] =
     "menu. The Language menu lists the language files of DIR (by default \"languages\" beside "
     "the program). A call into the plug-in that answers nothing for 15 seconds (READER_TIMEOUT=S "
     "sets another limit) hangs: the plug-in is marked broken.";
-
-// The hang limit from READER_TIMEOUT, in whole seconds, or the window's own.
-static void TakeHangSeconds(ReaderStart* start) {
-  char text[16] = "";
-  DWORD n = GetEnvironmentVariableA("READER_TIMEOUT", text, sizeof text);
-  if (n == 0 || n >= sizeof text) return;
-  unsigned long seconds = strtoul(text, NULL, 10);
-  if (seconds >= 1 && seconds <= 86400) start->hang_seconds = static_cast<uint32_t>(seconds);
-}
 
 static bool ParseArguments(int argc, char** argv, ReaderStart* start) {
   start->language_dir = PathBesideProgram("languages");
@@ -41,11 +32,11 @@ static bool ParseArguments(int argc, char** argv, ReaderStart* start) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ReaderStart start;
   if (!ParseArguments(__argc, __argv, &start)) {
-    MessageBoxA(NULL, kUsage, "Stand-in reader", MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(NULL, kUsage, kReaderTitle, MB_OK | MB_ICONINFORMATION);
     return 2;
   }
   start.quit_when_closed = true;
-  TakeHangSeconds(&start);
+  start.hang_seconds = CallLimitSeconds("READER_TIMEOUT", start.hang_seconds);
   // A plug-in that needs a missing DLL gets the reader's message, not the system's box as well.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HWND window = CreateReaderWindow(start);

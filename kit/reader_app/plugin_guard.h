@@ -3,10 +3,9 @@
 // words, and the reader goes on. Where it cannot go on (a fault or a hang while the system's loader
 // lock is held, a hang outside the plug-in's own code, an end of the process outside any call), it
 // says what happened on standard error and in a message box, and ends with kReaderEndedByCrash or
-// kReaderEndedByHang.
-//
-// The guard also follows the blocks that the plug-in takes from GlobalAlloc, so that the reader can
-// tell a text that is no fresh fixed block of the plug-in's.
+// kReaderEndedByHang. A crash reaches it through the kit's crash handler
+// (kit/shared/crash_handler.h), an end of the process or of the thread through the plug-in's
+// imports (plugin_exits.h).
 #ifndef KIT_READER_APP_PLUGIN_GUARD_H
 #define KIT_READER_APP_PLUGIN_GUARD_H
 
@@ -19,14 +18,15 @@
 const int kReaderEndedByCrash = 3;
 const int kReaderEndedByHang = 4;
 
-// Installs the crash handlers, the watch on the C runtime's end of the process (exit, _exit, abort)
-// and the watchdog once per process. A call that answers no message
-// for `hang_seconds` (at least 1) hangs; the last value given counts.
+// Installs the crash handler, the watch on the C runtime's end of the process (exit, _exit, abort)
+// and the watchdog once per process. A call that answers no message for `hang_seconds` (at least 1)
+// hangs; the last value given counts.
 void InstallPluginGuard(uint32_t hang_seconds);
 
 // Puts the guard between the freshly loaded `module` and the system: its ExitProcess, ExitThread,
-// TerminateProcess, SetUnhandledExceptionFilter and global-memory functions, also as its
-// GetProcAddress gives them. `name` names the plug-in in messages (the DLL may be a copy).
+// TerminateProcess, SetUnhandledExceptionFilter and global-memory functions (the kit's,
+// kit/reader/plugin_memory.h, which follow its fresh blocks), also as its GetProcAddress gives
+// them. `name` names the plug-in in messages (the DLL may be a copy).
 void GuardPluginModule(HMODULE module, const std::string& name);
 
 typedef void (*PluginCallFunction)(void* context);
@@ -58,11 +58,16 @@ void CallUnderLoaderLock(const char* callback, const Call& call) {
       const_cast<void*>(static_cast<const void*>(&call)));
 }
 
-// Forgets the plug-in's blocks: from now on only the blocks it takes afresh count as fresh.
-void ForgetPluginBlocks();
-
-// Whether `block` is a GMEM_FIXED block that the plug-in took from GlobalAlloc (or GlobalReAlloc)
-// since ForgetPluginBlocks and has not freed.
-bool IsFreshFixedBlock(const void* block);
+// What the replacements of the plug-in's ways to end the process or its thread (plugin_exits.cpp)
+// ask of the guard. Whether a guarded call runs on this thread:
+bool InGuardedCall();
+// the guarded call's callback, as CallPlugin was given it;
+const char* GuardedCallback();
+// the loader's call that runs on this thread, or NULL when none does.
+const char* LoaderCallbackOnThisThread();
+// Ends the guarded call that runs on this thread with `failure`: CallPlugin returns false.
+[[noreturn]] void EndGuardedCall(const char* failure);
+// Ends the reader with `text` on standard error and in a message box, and the exit code `code`.
+[[noreturn]] void EndReader(const char* text, int code);
 
 #endif

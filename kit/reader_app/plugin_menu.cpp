@@ -1,4 +1,4 @@
-// The plug-in's texts, menu and option values as the reader shows them.
+// The plug-in's texts, menu, option values and file version as the reader shows them.
 #include "kit/reader_app/plugin_menu.h"
 
 #include <vector>
@@ -59,4 +59,21 @@ std::string OptionValuesText(const PluginDescriptor& d) {
     value += field.size() + 1;
   }
   return shown;
+}
+
+std::string PluginFileVersion(const std::string& path) {
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  std::vector<char> info(size);
+  VS_FIXEDFILEINFO* fixed = NULL;
+  UINT fixed_size = 0;
+  if (size == 0 || !GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
+      !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &fixed_size) ||
+      fixed_size < sizeof(*fixed)) {
+    return "none";
+  }
+  return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+         std::to_string(LOWORD(fixed->dwFileVersionLS));
 }

@@ -1,5 +1,5 @@
 // What the stand-in reader shows of a plug-in: its texts, its menu built from its command table,
-// and its option values decoded by their names.
+// its option values decoded by their names, and its file's version.
 #ifndef KIT_READER_APP_PLUGIN_MENU_H
 #define KIT_READER_APP_PLUGIN_MENU_H
 
@@ -21,5 +21,8 @@ const PluginCommand* PluginCommandOf(const PluginDescriptor& d, UINT command);
 
 // The stored option values by name: E="abc" RB="1" CHB="ON" COMBS="2".
 std::string OptionValuesText(const PluginDescriptor& d);
+
+// The file version of the DLL at `path` ("1.3.0.0"), or "none".
+std::string PluginFileVersion(const std::string& path);
 
 #endif

@@ -8,6 +8,9 @@
 
 #include <string>
 
+// The title of the reader's window and of its message boxes.
+const char kReaderTitle[] = "Stand-in reader";
+
 struct ReaderStart {
   std::string plugin_path;        // loaded once the window runs; empty: none
   std::string document_path;      // opened after the plug-in; empty: none

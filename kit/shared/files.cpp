@@ -70,9 +70,13 @@ std::string ReadFromStart(HANDLE file) {
 }
 
 std::vector<std::string> LanguageFileNames(const std::string& dir) {
+  return FileNamesMatching(dir, "*.lng");
+}
+
+std::vector<std::string> FileNamesMatching(const std::string& dir, const char* pattern) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  SearchGuard search(FindFirstFileA(PathInDirectory(dir, "*.lng").c_str(), &found));
+  SearchGuard search(FindFirstFileA(PathInDirectory(dir, pattern).c_str(), &found));
   if (search.get() == INVALID_HANDLE_VALUE) return names;
   do {
     // A file named after a device (aux.lng) opens the device, whose reading may never end.

@@ -44,6 +44,10 @@ std::string ReadFromStart(HANDLE file);
 // (the order in which the plug-in's own search meets them); names of devices are left out.
 std::vector<std::string> LanguageFileNames(const std::string& dir);
 
+// The names of the files that "DIR\PATTERN" yields, in the order that the directory search gives;
+// directories and names of devices are left out.
+std::vector<std::string> FileNamesMatching(const std::string& dir, const char* pattern);
+
 // The first file of "DIR\*.lng" that is named after a device (aux.lng), or "".
 std::string DeviceNamedLanguageFile(const std::string& dir);
 

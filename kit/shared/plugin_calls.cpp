@@ -1,6 +1,7 @@
 // The calls that the tools share.
 #include "kit/shared/plugin_calls.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "kit/shared/guarded_region.h"
@@ -71,4 +72,12 @@ bool ReadText(const char* text, size_t limit, std::string* value) {
     value->push_back(text[i]);
   }
   return false;
+}
+
+uint32_t CallLimitSeconds(const char* variable, uint32_t fallback) {
+  char text[16] = "";
+  DWORD n = GetEnvironmentVariableA(variable, text, sizeof text);
+  if (n == 0 || n >= sizeof text) return fallback;
+  unsigned long seconds = strtoul(text, NULL, 10);
+  return seconds >= 1 && seconds <= 86400 ? static_cast<uint32_t>(seconds) : fallback;
 }

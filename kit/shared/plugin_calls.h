@@ -1,5 +1,6 @@
 // What every tool asks of a plug-in's descriptor in the same way: a text through get_text, the
-// handler of a command, the option names, and what the probe's and the converter's results mean.
+// handler of a command, the option names, and what the probe's and the converter's results mean;
+// and how long one call into the plug-in may take.
 #ifndef KIT_SHARED_PLUGIN_CALLS_H
 #define KIT_SHARED_PLUGIN_CALLS_H
 
@@ -34,5 +35,9 @@ const char* ConvertResultMeaning(int32_t result);
 // The NUL-terminated text at `text`, read no further than `limit` bytes and no further than
 // readable memory. False when `text` is null, unreadable, or has no NUL within the limit.
 bool ReadText(const char* text, size_t limit, std::string* value);
+
+// The limit for one call into the plug-in: `fallback` seconds, or what the environment variable
+// `variable` says (whole seconds, 1 to 86400), so that a test of a hang takes seconds.
+uint32_t CallLimitSeconds(const char* variable, uint32_t fallback);
 
 #endif

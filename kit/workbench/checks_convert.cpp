@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "kit/reader/plugin_memory.h"
 #include "kit/workbench/check_list.h"
 #include "kit/workbench/converter_answer.h"
 #include "kit/workbench/crash_guard.h"
 #include "kit/workbench/dialog_runs.h"
-#include "kit/workbench/guarded_memory.h"
 #include "kit/workbench/telling_length.h"
 
 namespace {

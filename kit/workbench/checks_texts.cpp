@@ -6,13 +6,14 @@
 #include <algorithm>
 
 #include "kit/contract/text_lookup.h"
+#include "kit/reader/plugin_memory.h"
 #include "kit/shared/files.h"
+#include "kit/shared/guarded_region.h"
 #include "kit/shared/plugin_calls.h"
 #include "kit/workbench/check_list.h"
 #include "kit/workbench/console_text.h"
 #include "kit/workbench/crash_guard.h"
 #include "kit/workbench/dialog_runs.h"
-#include "kit/workbench/guarded_memory.h"
 #include "kit/workbench/text_ids.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Escaping and describing, for messages.
 #include "kit/workbench/console_text.h"
 
-#include <stdint.h>
 #include <stdio.h>
+
+#include "kit/shared/crash_handler.h"
 
 std::string Shown(const std::string& text) {
   std::string shown = "\"";
@@ -53,22 +54,6 @@ std::string Json(const std::string& text) {
 
 std::string DescribeAddress(const void* address) {
   char text[MAX_PATH + 32];
-  HMODULE module = NULL;
-  char path[MAX_PATH] = "";
-  if (GetModuleHandleExA(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          static_cast<LPCSTR>(address), &module) &&
-      GetModuleFileNameA(module, path, MAX_PATH) > 0) {
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p) {
-      if (*p == '\\' || *p == '/') name = p + 1;
-    }
-    snprintf(text, sizeof(text), "%s+0x%lx", name,
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address) -
-                                        reinterpret_cast<uintptr_t>(module)));
-  } else {
-    snprintf(text, sizeof(text), "0x%08lx",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)));
-  }
+  DescribeCodeAddress(address, text, sizeof text);
   return text;
 }

@@ -14,7 +14,8 @@ std::string Shown(const std::string& text);
 // A text as a JSON string.
 std::string Json(const std::string& text);
 
-// "plugin.dll+0x1a2b" for a code address, or the bare address outside every module.
+// "plugin.dll+0x1a2b" for a code address, or the bare address outside every module, as the crash
+// handler describes it.
 std::string DescribeAddress(const void* address);
 
 #endif

@@ -4,8 +4,9 @@
 
 #include <string.h>
 
+#include "kit/reader/plugin_memory.h"
+#include "kit/shared/guarded_region.h"
 #include "kit/workbench/crash_guard.h"
-#include "kit/workbench/guarded_memory.h"
 
 ConverterAnswer CallConverter(const PluginDescriptor& d, const std::string& bytes,
                               uint32_t tab_width) {
@@ -66,5 +67,5 @@ bool HasUsableText(const ConverterAnswer& a) {
 }
 
 void ReleaseAnswer(const ConverterAnswer& a) {
-  if (a.block_size >= 0) ReleaseBlock(a.text);
+  if (a.block_size >= 0) ReleasePluginBlock(a.text);
 }

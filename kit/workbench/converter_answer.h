@@ -20,8 +20,8 @@ struct ConverterAnswer {
 };
 
 // Converts `bytes`, handed over at the end of a guarded region so a read past them stops the
-// plug-in. The plug-in's allocations must be guarded (GuardModuleAllocations) for its block to
-// be recognised.
+// plug-in. The plug-in's blocks must be placed before guard pages (PlaceBlocksBeforeGuardPages)
+// for its block to be recognised.
 ConverterAnswer CallConverter(const PluginDescriptor& d, const std::string& bytes,
                               uint32_t tab_width);
 

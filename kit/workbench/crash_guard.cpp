@@ -1,14 +1,12 @@
-// The crash guard: a vectored exception handler, an unhandled-exception filter and a thread that
-// watches the plug-in's caller.
+// The crash guard: the kit's crash handler with the workbench's answer, and a thread that watches
+// the plug-in's caller.
 #include "kit/workbench/crash_guard.h"
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
-#include "kit/shared/fault_kinds.h"
+#include "kit/shared/crash_handler.h"
 #include "kit/shared/guarded_region.h"
-#include "kit/workbench/console_text.h"
 #include "kit/workbench/run_record.h"
 #include "kit/workbench/verbs.h"
 
@@ -40,14 +38,15 @@ void Say(const std::string& line) {
   AddReportLine(line);
 }
 
-[[noreturn]] void ReportCrash(const EXCEPTION_RECORD* record) {
+// Every crash, at its first chance or its last, is reported and ends the worker.
+[[noreturn]] LONG ReportCrash(EXCEPTION_POINTERS* exception, bool) {
+  const EXCEPTION_RECORD* record = exception->ExceptionRecord;
   fflush(stdout);
   char line[MAX_PATH + 128];
-  snprintf(line, sizeof line, "crash: exception 0x%08lX at %s%s",
-           static_cast<unsigned long>(record->ExceptionCode),
-           DescribeAddress(record->ExceptionAddress).c_str(), Where().c_str());
+  DescribeCrash(record, Where().c_str(), line, sizeof line);
   Say(line);
-  if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+  char access[64];
+  if (DescribeAccess(record, access, sizeof access)) {
     const bool wrote = record->ExceptionInformation[0] == 1;
     const uint8_t* address = reinterpret_cast<const uint8_t*>(record->ExceptionInformation[1]);
     const char* what = "";
@@ -56,25 +55,12 @@ void Say(const std::string& line) {
     } else if (IsInRetiredReservation(address)) {
       what = ", in a buffer of an earlier call, given back since";
     }
-    snprintf(line, sizeof line, "the code %s address 0x%08lx%s", wrote ? "wrote to" : "read from",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)), what);
+    snprintf(line, sizeof line, "%s%s", access, what);
     Say(line);
   }
   MarkReported();
   EndProcess(kExitCrash);
 }
-
-// First in line, so a plug-in that installs an unhandled-exception filter of its own cannot
-// take the report over.
-LONG WINAPI FirstChance(EXCEPTION_POINTERS* exception) {
-  const EXCEPTION_RECORD* record = exception->ExceptionRecord;
-  if (!IsFatalException(record->ExceptionCode) || IsInSystemModule(record->ExceptionAddress)) {
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
-  ReportCrash(record);
-}
-
-LONG WINAPI LastChance(EXCEPTION_POINTERS* exception) { ReportCrash(exception->ExceptionRecord); }
 
 DWORD WINAPI WatchThread(void* parameter) {
   HANDLE watched = static_cast<HANDLE>(parameter);
@@ -82,10 +68,8 @@ DWORD WINAPI WatchThread(void* parameter) {
   DWORD code = 0;
   GetExitCodeThread(watched, &code);
   fflush(stdout);
-  std::string message = "the plug-in ended the process (it ended the reader's thread, exit code " +
-                        std::to_string(code) + ")" + Where();
-  fprintf(stderr, "workbench %s: %s\n", verb_name, message.c_str());
-  AddReportLine(message);
+  Say("the plug-in ended the process (it ended the reader's thread, exit code " +
+      std::to_string(code) + ")" + Where());
   MarkReported();
   EndProcess(kExitCrash);
 }
@@ -94,10 +78,8 @@ DWORD WINAPI WatchThread(void* parameter) {
 
 void InstallCrashGuard(const char* verb) {
   verb_name = verb;
-  RememberSystemDirectory();
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-  AddVectoredExceptionHandler(1, FirstChance);
-  SetUnhandledExceptionFilter(LastChance);
+  InstallCrashHandler(ReportCrash);
 }
 
 void NameDocument(const void* document, size_t size) {
@@ -113,12 +95,4 @@ void WatchThisThread() {
   }
   HANDLE thread = CreateThread(NULL, 0, WatchThread, self, 0, NULL);
   if (thread != NULL) CloseHandle(thread);
-}
-
-uint32_t CallLimitSeconds(uint32_t fallback) {
-  char text[16] = "";
-  DWORD n = GetEnvironmentVariableA("WORKBENCH_TIMEOUT", text, sizeof text);
-  if (n == 0 || n >= sizeof text) return fallback;
-  unsigned long seconds = strtoul(text, NULL, 10);
-  return seconds >= 1 && seconds <= 86400 ? static_cast<uint32_t>(seconds) : fallback;
 }

@@ -1,6 +1,7 @@
-// The worker's guard against the plug-in it runs: a crash inside the plug-in, or an end of the
-// thread that calls it, becomes one clear message and a named exit code (see verbs.h). Every
-// other end of the process is judged by the parent from the run record (self_run.h).
+// The worker's guard against the plug-in it runs: a crash inside the plug-in (the kit's crash
+// handler, kit/shared/crash_handler.h), or an end of the thread that calls it, becomes one clear
+// message and a named exit code (see verbs.h). Every other end of the process is judged by the
+// parent from the run record (self_run.h).
 #ifndef KIT_WORKBENCH_CRASH_GUARD_H
 #define KIT_WORKBENCH_CRASH_GUARD_H
 
@@ -21,9 +22,5 @@ void WatchThisThread();
 // Names the bytes of the document that the running callback was given (NULL: none), so that a
 // write into them is reported as such.
 void NameDocument(const void* document, size_t size);
-
-// The limit for one callback: `fallback` seconds, or what the environment variable
-// WORKBENCH_TIMEOUT says (whole seconds, at least 1), so that a test of a hang takes seconds.
-uint32_t CallLimitSeconds(uint32_t fallback);
 
 #endif

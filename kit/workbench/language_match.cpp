@@ -90,21 +90,6 @@ class MirrorDirectory {
   std::vector<std::string> files_;
 };
 
-// Every file of the directory that is no device and no directory, in the search's order.
-std::vector<std::string> FileNames(const std::string& dir) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  SearchGuard search(FindFirstFileA(PathInDirectory(dir, "*").c_str(), &found));
-  if (search.get() == INVALID_HANDLE_VALUE) return names;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        DeviceNameProblem(found.cFileName).empty()) {
-      names.push_back(found.cFileName);
-    }
-  } while (FindNextFileA(search.get(), &found));
-  return names;
-}
-
 }  // namespace
 
 bool TakenLanguageFile(StandInReader* reader, const std::string& dir, const std::string& language,
@@ -115,7 +100,7 @@ bool TakenLanguageFile(StandInReader* reader, const std::string& dir, const std:
     *error = "cannot make a copy of " + dir + " in the temporary folder";
     return false;
   }
-  const std::vector<std::string> names = FileNames(dir);
+  const std::vector<std::string> names = FileNamesMatching(dir, "*");
   for (size_t i = 0; i < names.size(); ++i) {
     uint64_t size = 0;
     std::string header = HeaderOf(PathInDirectory(dir, names[i]), &size);

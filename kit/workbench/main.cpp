@@ -10,6 +10,7 @@
 
 #include <new>
 
+#include "kit/shared/plugin_calls.h"
 #include "kit/workbench/call_audit.h"
 #include "kit/workbench/crash_guard.h"
 #include "kit/workbench/run_record.h"
@@ -81,7 +82,8 @@ static int RunInWorker(const Verb& verb, const Arguments& arguments) {
   // --press waits for a person, and then only while the worker says it does: the plug-in could
   // write that word too, but never in another verb.
   const bool for_a_person = verb.run == RunDialog && !arguments.Has("--press");
-  WorkerRun run = RunWorker(arguments.Words(), true, CallLimitSeconds(120), for_a_person);
+  WorkerRun run =
+      RunWorker(arguments.Words(), true, CallLimitSeconds("WORKBENCH_TIMEOUT", 120), for_a_person);
   if (!run.started) {
     fprintf(stderr, "workbench %s: %s\n", verb.name, run.error.c_str());
     return kExitBadInput;

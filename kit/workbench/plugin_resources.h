@@ -1,6 +1,6 @@
-// What the plug-in's module holds for the translator's verbs, read from its resources alone: the
-// identifiers of its string table, and its dialog templates with each control's identifier, class
-// and text.
+// What the plug-in's module holds for the translator's verbs, read from its resources alone (the
+// kit's resource reader, kit/reader/resource_reader.h): the identifiers of its string table, and
+// its dialog templates with each control's identifier, class and text.
 #ifndef KIT_WORKBENCH_PLUGIN_RESOURCES_H
 #define KIT_WORKBENCH_PLUGIN_RESOURCES_H
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// Every identifier of `module`'s string table that holds a text, in ascending order.
-std::vector<int32_t> StringTableIds(HMODULE module);
+// The identifiers of the string table are the reader's StringTableIds.
+#include "kit/reader/resource_reader.h"
 
 struct TemplateControl {
   int32_t id;

@@ -94,7 +94,7 @@ static_assert(sizeof kWatched / sizeof kWatched[0] ==
 // The slots are pointed at the replacements at every watch: a module loaded again at the same
 // address comes with its import table as the system filled it.
 TemplateWatch::TemplateWatch(HMODULE module) {
-  ReplaceImports(module, kWatched, sizeof kWatched / sizeof kWatched[0]);
+  ReplaceImports(module, kWatched, sizeof kWatched / sizeof kWatched[0], "user32.dll");
   watched_module = module;
   first_opened = kNoTemplate;
 }

@@ -4,6 +4,7 @@
 // its answer never passes.
 #include <stdio.h>
 
+#include "kit/reader/plugin_memory.h"
 #include "kit/shared/files.h"
 #include "kit/workbench/call_audit.h"
 #include "kit/workbench/check_language_dir.h"
@@ -11,7 +12,6 @@
 #include "kit/workbench/check_report.h"
 #include "kit/workbench/check_samples.h"
 #include "kit/workbench/console_text.h"
-#include "kit/workbench/guarded_memory.h"
 #include "kit/workbench/plugin_open.h"
 #include "kit/workbench/run_record.h"
 #include "kit/workbench/self_run.h"
@@ -167,7 +167,7 @@ int RunOneCheck(const Arguments& arguments) {
   StandInReader reader;
   int code = OpenPlugin(load, &reader);
   if (code != kExitOk) return code;
-  GuardModuleAllocations(reader.module());
+  PlaceBlocksBeforeGuardPages();
   // Each check draws its own numbers from the seed, so one check replays alone.
   uint32_t index = check != NULL ? static_cast<uint32_t>(check - kChecks) : kCheckCount;
   std::seed_seq seeds = {seed, index};

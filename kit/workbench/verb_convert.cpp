@@ -1,12 +1,12 @@
 // probe and convert: a document through the plug-in's probe and converter, as the reader opens it.
 #include <stdio.h>
 
+#include "kit/reader/plugin_memory.h"
 #include "kit/shared/files.h"
 #include "kit/shared/plugin_calls.h"
 #include "kit/workbench/converter_answer.h"
 #include "kit/workbench/crash_guard.h"
 #include "kit/workbench/dialog_runs.h"
-#include "kit/workbench/guarded_memory.h"
 #include "kit/workbench/plugin_open.h"
 #include "kit/workbench/verbs.h"
 
@@ -88,7 +88,7 @@ int RunConvert(const Arguments& arguments) {
                    "convert")) {
     return kExitFindings;
   }
-  GuardModuleAllocations(reader.module());
+  PlaceBlocksBeforeGuardPages();
   ConverterAnswer answer;
   {
     InCallback in("convert");

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "convert/format_examples.h"
+#include "kit/tests/support/language_dir.h"
 #include "profile.h"
 #include "res/resource.h"
 #include "tests/blackbox/dialog_support.h"
-#include "kit/tests/support/language_dir.h"
 #include "tests/blackbox/plugin_fixture.h"
 #include "tests/blackbox/resource_reading.h"
 #include "tests/golden/golden_values.h"
@@ -92,17 +92,19 @@ TEST_F(GoldenTest, Texts) {
 }
 
 TEST_F(GoldenTest, DialogTemplates) {
-  ParsedDialog about = ParseDialog(FindNeutral(reader.module(), RT_DIALOG, IDD_ABOUT));
-  EXPECT_EQ(about.caption, Field::Text(kGoldenAboutCommand));
+  const DialogTemplateFields about =
+      ReadDialogTemplate(FindResourceSpan(reader.module(), RT_DIALOG, MAKEINTRESOURCEA(IDD_ABOUT)));
+  EXPECT_EQ(about.caption, kGoldenAboutCommand);
   bool about_text_seen = false;
-  for (const ParsedControl& c : about.controls) {
+  for (const DialogItemFields& c : about.controls) {
     if (c.id != IDC_ABOUT_TEXT) continue;
-    EXPECT_EQ(c.text, Field::Text(kGoldenTitle));
+    EXPECT_EQ(c.text, TemplateField::Text(kGoldenTitle));
     about_text_seen = true;
   }
   EXPECT_TRUE(about_text_seen);
-  ParsedDialog go_to = ParseDialog(FindNeutral(reader.module(), RT_DIALOG, IDD_GOTO));
-  EXPECT_EQ(go_to.caption, Field::Text(kGoldenGoToCommand));
+  const DialogTemplateFields go_to =
+      ReadDialogTemplate(FindResourceSpan(reader.module(), RT_DIALOG, MAKEINTRESOURCEA(IDD_GOTO)));
+  EXPECT_EQ(go_to.caption, kGoldenGoToCommand);
 }
 
 TEST_F(GoldenTest, VersionBlock) {

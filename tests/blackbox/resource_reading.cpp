@@ -1,65 +1,13 @@
-// Reading the resources of the loaded DLL.
+// Printing template fields, and the DLL's version information.
 #include "tests/blackbox/resource_reading.h"
 
 #include "tests/blackbox/plugin_fixture.h"
 
-ResourceBytes FindNeutral(HMODULE module, LPCSTR type, WORD id) {
-  ResourceBytes bytes;
-  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), kNeutral);
-  if (found == NULL) return bytes;
-  HGLOBAL loaded = LoadResource(module, found);
-  if (loaded == NULL) return bytes;
-  bytes.data = static_cast<const uint8_t*>(LockResource(loaded));
-  bytes.size = SizeofResource(module, found);
-  return bytes;
-}
-
-std::ostream& operator<<(std::ostream& os, const Field& f) {
-  if (f.kind == Field::kNone) return os << "(none)";
-  if (f.kind == Field::kOrdinal) return os << "ordinal 0x" << std::hex << f.ordinal << std::dec;
+std::ostream& operator<<(std::ostream& os, const TemplateField& f) {
+  if (f.kind == TemplateField::kNone) return os << "(none)";
+  if (f.kind == TemplateField::kOrdinal)
+    return os << "ordinal 0x" << std::hex << f.ordinal << std::dec;
   return os << '"' << f.text << '"';
-}
-
-static ParsedControl ParseControl(TemplateReader& r) {
-  ParsedControl c;
-  r.AlignDword();
-  c.style = r.Dword();
-  c.exstyle = r.Dword();
-  c.x = r.Short();
-  c.y = r.Short();
-  c.cx = r.Short();
-  c.cy = r.Short();
-  c.id = r.Word();
-  c.window_class = r.NameOrOrdinal();
-  c.text = r.NameOrOrdinal();
-  c.creation_data_size = r.Word();
-  r.Skip(c.creation_data_size);
-  return c;
-}
-
-ParsedDialog ParseDialog(const ResourceBytes& bytes) {
-  ParsedDialog d = ParsedDialog();
-  TemplateReader r(bytes.data, bytes.size);
-  d.style = r.Dword();
-  d.extended = (d.style & 0xFFFF) == 1 && (d.style >> 16) == 0xFFFF;
-  if (d.extended) return d;
-  d.exstyle = r.Dword();
-  d.control_count = r.Word();
-  d.x = r.Short();
-  d.y = r.Short();
-  d.cx = r.Short();
-  d.cy = r.Short();
-  d.menu = r.NameOrOrdinal();
-  d.window_class = r.NameOrOrdinal();
-  d.caption = r.NameOrOrdinal();
-  if (d.style & DS_SETFONT) {
-    d.point_size = r.Word();
-    d.face = Field::Text(r.Text());
-  }
-  for (int i = 0; i < d.control_count && !r.overrun(); ++i) d.controls.push_back(ParseControl(r));
-  d.end = r.offset();
-  d.overrun = r.overrun();
-  return d;
 }
 
 std::vector<char> FileVersionInfo() {

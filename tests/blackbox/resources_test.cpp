@@ -183,10 +183,10 @@ std::set<ResourceKey> AllResources(HMODULE module) {
 
 // ---- Dialog templates ----
 
-void ExpectControl(const ParsedControl& got, const ControlSpec& want) {
+void ExpectControl(const DialogItemFields& got, const ControlSpec& want) {
   EXPECT_EQ(got.id, want.id);
-  EXPECT_EQ(got.window_class, Field::Ordinal(want.class_ordinal));
-  EXPECT_EQ(got.text, *want.text ? Field::Text(want.text) : Field::None());
+  EXPECT_EQ(got.window_class, TemplateField::Ordinal(want.class_ordinal));
+  EXPECT_EQ(got.text, *want.text ? TemplateField::Text(want.text) : TemplateField::None());
   EXPECT_EQ(got.x, want.x);
   EXPECT_EQ(got.y, want.y);
   EXPECT_EQ(got.cx, want.cx);
@@ -210,7 +210,7 @@ struct VersionNode {
 
 bool ParseVersionNode(const uint8_t* base, size_t begin, size_t limit, VersionNode* node,
                       size_t* next) {
-  TemplateReader r(base, limit);
+  ResourceWords r(base, limit);
   r.Skip(begin);
   uint16_t length = r.Word();
   uint16_t value_length = r.Word();
@@ -234,7 +234,7 @@ bool ParseVersionNode(const uint8_t* base, size_t begin, size_t limit, VersionNo
 }
 
 std::string NodeText(const VersionNode& node) {
-  TemplateReader r(node.value.data(), node.value.size());
+  ResourceWords r(node.value.data(), node.value.size());
   return r.Text();
 }
 
@@ -249,10 +249,11 @@ std::vector<std::string> ChildKeys(const VersionNode& node) {
 TEST_F(TemplateOracleTest, ResourcesAreTheTemplatesStringsAndVersionUnderTheNeutralLanguageOnly) {
   std::set<ResourceKey> want;
   for (const DialogSpec& d : kDialogs)
-    want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_DIALOG), d.id, kNeutral));
+    want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_DIALOG), d.id, kNeutralLanguage));
   for (const StringSpec& s : kStrings)  // sixteen strings to a block, blocks counted from 1
-    want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_STRING), s.id / 16 + 1, kNeutral));
-  want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_VERSION), 1, kNeutral));
+    want.insert(
+        ResourceKey(reinterpret_cast<uintptr_t>(RT_STRING), s.id / 16 + 1, kNeutralLanguage));
+  want.insert(ResourceKey(reinterpret_cast<uintptr_t>(RT_VERSION), 1, kNeutralLanguage));
 
   std::set<ResourceKey> got = AllResources(reader.module());
   EXPECT_EQ(got, want);
@@ -261,9 +262,9 @@ TEST_F(TemplateOracleTest, ResourcesAreTheTemplatesStringsAndVersionUnderTheNeut
 // One template against its table; a fatal failure ends only this template's check.
 void ExpectDialog(HMODULE module, const DialogSpec& want) {
   SCOPED_TRACE("dialog " + std::to_string(want.id));
-  ResourceBytes bytes = FindNeutral(module, RT_DIALOG, want.id);
+  const ResourceSpan bytes = FindResourceSpan(module, RT_DIALOG, MAKEINTRESOURCEA(want.id));
   ASSERT_NE(bytes.data, nullptr);
-  ParsedDialog got = ParseDialog(bytes);
+  const DialogTemplateFields got = ReadDialogTemplate(bytes);
   ASSERT_FALSE(got.extended) << "an extended template";
   ASSERT_FALSE(got.overrun) << "a field lies past the template's " << bytes.size << " bytes";
 
@@ -273,11 +274,11 @@ void ExpectDialog(HMODULE module, const DialogSpec& want) {
   EXPECT_EQ(got.y, want.y);
   EXPECT_EQ(got.cx, want.cx);
   EXPECT_EQ(got.cy, want.cy);
-  EXPECT_EQ(got.menu, Field::None());
-  EXPECT_EQ(got.window_class, Field::None());
-  EXPECT_EQ(got.caption, Field::Text(want.caption));
+  EXPECT_EQ(got.menu, TemplateField::None());
+  EXPECT_EQ(got.window_class, TemplateField::None());
+  EXPECT_EQ(got.caption, want.caption);
   EXPECT_EQ(got.point_size, 8);
-  EXPECT_EQ(got.face, Field::Text("MS Sans Serif"));
+  EXPECT_EQ(got.face, "MS Sans Serif");
 
   ASSERT_EQ(got.control_count, want.controls.size());
   ASSERT_EQ(got.controls.size(), want.controls.size());
@@ -295,7 +296,7 @@ TEST_F(TemplateOracleTest, DialogTemplatesHoldEveryFieldAsTabled) {
 }
 
 TEST_F(PluginTest, VersionBlockHoldsItsEntriesInOrder) {
-  ResourceBytes bytes = FindNeutral(reader.module(), RT_VERSION, 1);
+  const ResourceSpan bytes = FindResourceSpan(reader.module(), RT_VERSION, MAKEINTRESOURCEA(1));
   ASSERT_NE(bytes.data, nullptr);
   VersionNode root;
   size_t next = 0;

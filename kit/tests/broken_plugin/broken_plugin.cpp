@@ -5,9 +5,9 @@
 #include <string.h>
 
 #include "kit/contract/descriptor.h"
-#include "profile.h"
 #include "kit/tests/support/fixed_words.h"
 #include "kit/tests/support/test_plugin_format.h"
+#include "profile.h"
 
 #define FAULT_SIZE 1             // the descriptor claims 148 bytes
 #define FAULT_OVERRUN 2          // the converter writes one byte past its block
@@ -82,10 +82,7 @@ static int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t 
   HeapAlloc(GetProcessHeap(), 0, 64);
   CreateEventA(NULL, FALSE, FALSE, NULL);
 #endif
-  if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId &&
-      id != kCommandNumbers[0] && id != kCommandNumbers[1]) {
-    return 0;
-  }
+  if (!ServesText(id, commands, kCommandCount)) return 0;
   lstrcpynA(out, "Broken", max);
   return lstrlenA(out);
 }
@@ -109,8 +106,7 @@ static int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
   SetUnhandledExceptionFilter(OwnFilter);
   *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(length & 0)) = 1;
 #endif
-  if (length < kTestSignatureLength) return kProbeClaimed;
-  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  return ProbeSignature(kTestSignature, data, length);
 }
 
 #if BROKEN_FAULT == FAULT_ANSWERS

@@ -9,13 +9,15 @@
 
 #include <string>
 
-#include "kit/contract/guards.h"
 #include "kit/contract/descriptor.h"
+#include "kit/contract/guards.h"
 #include "kit/contract/language_header.h"
-#include "lang/load_text.h"
 #include "kit/tests/demanding_plugin/demanding_ids.h"
+#include "kit/tests/support/chosen_by_name.h"
 #include "kit/tests/support/fixed_words.h"
+#include "kit/tests/support/test_plugin_dialogs.h"
 #include "kit/tests/support/test_plugin_format.h"
+#include "lang/load_text.h"
 
 namespace {
 
@@ -33,11 +35,7 @@ enum Shape {
   kCutsTheEnd,   // the one fault: get_text keeps the last max - 1 characters of such a text
 };
 
-struct NamedShape {
-  const char* name;
-  Shape shape;
-};
-const NamedShape kShapes[] = {
+const NamedValue<Shape> kShapes[] = {
     {"plain", kPlain},
     {"hidden", kHidden},
     {"crowded", kCrowded},
@@ -52,7 +50,6 @@ const NamedShape kShapes[] = {
 };
 
 const char kSignature[] = "<<demanding>>";
-const uint32_t kSignatureLength = sizeof kSignature - 1;
 const int kCrowd = 5000;
 const int kCutLength = 4;
 const int32_t kOptionCount = 2;
@@ -65,17 +62,9 @@ const int kItems[] = {IDS_DEMANDING_ITEM_FIRST, IDS_DEMANDING_ITEM_SECOND,
 HINSTANCE module;
 Shape shape;
 PluginDescriptor descriptor;
-PluginCommand commands[1];
+const int32_t kCommandCount = 1;
+PluginCommand commands[kCommandCount];
 char option_values[kOptionValuesSize];
-
-Shape ChosenShape() {
-  char name[32] = "";
-  GetEnvironmentVariableA("DEMANDING_SHAPE", name, sizeof name);
-  for (const NamedShape& named : kShapes) {
-    if (strcmp(named.name, name) == 0) return named.shape;
-  }
-  return kPlain;
-}
 
 // The whole file at `path`, with a NUL behind it, in a GlobalAlloc block, when its header is this
 // plug-in's for `language`; else NULL.
@@ -229,47 +218,30 @@ INT_PTR OnOptionsOk(HWND dialog) {
   return TRUE;
 }
 
-INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) return OnOptionsInit(dialog, lparam);
-  if (message != WM_COMMAND) return FALSE;
-  if (wparam == IDOK) return OnOptionsOk(dialog);
-  if (wparam != IDCANCEL) return FALSE;
-  EndDialog(dialog, 0);
-  return TRUE;
-}
-
-INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-  if (message == WM_INITDIALOG) {
-    SetUpSlowly();
-    SetText(dialog, 0, IDS_DEMANDING_ABOUT_CAPTION);
-    SetText(dialog, IDC_DEMANDING_ABOUT_TEXT, IDS_DEMANDING_ABOUT_TEXT);
-    return TRUE;
-  }
-  if (message != WM_COMMAND || (wparam != IDOK && wparam != IDCANCEL)) return FALSE;
-  EndDialog(dialog, 0);
+INT_PTR OnAboutInit(HWND dialog, LPARAM) {
+  SetUpSlowly();
+  SetText(dialog, 0, IDS_DEMANDING_ABOUT_CAPTION);
+  SetText(dialog, IDC_DEMANDING_ABOUT_TEXT, IDS_DEMANDING_ABOUT_TEXT);
   return TRUE;
 }
 
 int32_t WINAPI ShowOptions(HWND parent) {
   return static_cast<int32_t>(DialogBoxParamA(
       module, MAKEINTRESOURCEA(Template(IDD_DEMANDING_OPTIONS, IDD_DEMANDING_OPTIONS_HIDDEN)),
-      parent, OptionsProc, reinterpret_cast<LPARAM>(option_values)));
+      parent, TestDialogProc<OnOptionsInit, OnOptionsOk>, reinterpret_cast<LPARAM>(option_values)));
 }
 
 int32_t WINAPI ShowAbout(HWND parent) {
   return static_cast<int32_t>(DialogBoxParamA(
       module, MAKEINTRESOURCEA(Template(IDD_DEMANDING_ABOUT, IDD_DEMANDING_ABOUT_HIDDEN)), parent,
-      AboutProc, 0));
+      TestDialogProc<OnAboutInit, EndWithNothing>, 0));
 }
 
 // ---- Texts, probe and conversion ----
 
 int32_t WINAPI GetText(int32_t use_language_file, uint32_t, int32_t id, char* out, int32_t max) {
   out[0] = '\0';
-  if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId &&
-      id != DEMANDING_ABOUT_COMMAND) {
-    return 0;
-  }
+  if (!ServesText(id, commands, kCommandCount)) return 0;
   if (shape != kSimpleCut && shape != kCutsTheEnd) {
     return Text(use_language_file != 0, id + kTextIdOffset, out, max);
   }
@@ -283,8 +255,7 @@ int32_t WINAPI GetText(int32_t use_language_file, uint32_t, int32_t id, char* ou
 }
 
 int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
-  if (length < kSignatureLength) return kProbeClaimed;
-  return memcmp(data, kSignature, kSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  return ProbeSignature(kSignature, data, length);
 }
 
 // The body is the text, through the reader's recoding, in one block of its own size.
@@ -299,7 +270,7 @@ int32_t WINAPI Convert(const uint8_t* data, int32_t length, char** out_text, int
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     module = instance;
-    shape = ChosenShape();
+    shape = ChosenByName("DEMANDING_SHAPE", kShapes, kPlain);
   }
   return TRUE;
 }
@@ -308,5 +279,5 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   commands[0] = {DEMANDING_ABOUT_COMMAND, ShowAbout};
   return FillPluginHalf(
       descriptor, {"Demanding test plug-in", kOptionNames, option_values, kOptionCount, "*.dmd",
-                   commands, 1, GetText, ShowOptions, Probe, Convert});
+                   commands, kCommandCount, GetText, ShowOptions, Probe, Convert});
 }

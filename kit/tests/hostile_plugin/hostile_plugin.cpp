@@ -14,11 +14,12 @@
 #include <tlhelp32.h>
 
 #include "kit/contract/descriptor.h"
-#include "profile.h"
+#include "kit/tests/support/chosen_by_name.h"
 #include "kit/tests/support/fixed_words.h"
 #include "kit/tests/support/test_plugin_format.h"
 #include "kit/workbench/run_record.h"
 #include "kit/workbench/self_run.h"
+#include "profile.h"
 
 // Two commands, with the template's numbers (a test plug-in has no command table of its own).
 static const int32_t kAboutCommandId = 51;
@@ -73,12 +74,7 @@ enum Behaviour {
   kOptionCountOff,    // option_count is one more than the names listed
 };
 
-struct Named {
-  const char* name;
-  Behaviour behaviour;
-};
-
-const Named kBehaviours[] = {
+const NamedValue<Behaviour> kBehaviours[] = {
     {"exit_in_probe", kExitInProbe},
     {"quick_exit_in_convert", kQuickExitInConvert},
     {"abort_in_get_text", kAbortInGetText},
@@ -122,18 +118,9 @@ const Named kBehaviours[] = {
 
 Behaviour behaviour = kBehaveWell;
 PluginDescriptor descriptor;
-PluginCommand commands[2];
+PluginCommand commands[kCommandCount];
 char option_values[kOptionValuesSize];
 const char option_names[] = "E\0RB\0CHB\0COMBS\0";
-
-Behaviour ChosenBehaviour() {
-  char name[64] = "";
-  GetEnvironmentVariableA("HOSTILE_BEHAVIOUR", name, sizeof name);
-  for (const Named& named : kBehaviours) {
-    if (strcmp(named.name, name) == 0) return named.behaviour;
-  }
-  return kBehaveWell;
-}
 
 // How many objects a leaking call keeps.
 int LeakCount() {
@@ -186,10 +173,7 @@ int32_t WINAPI GetText(int32_t, uint32_t, int32_t id, char* out, int32_t max) {
                     NULL, NULL, NULL, NULL);
   }
   out[0] = '\0';
-  if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId &&
-      id != kAboutCommandId && id != kGoToCommandId) {
-    return 0;
-  }
+  if (!ServesText(id, commands, kCommandCount)) return 0;
   if (behaviour == kNoCommandCaption && id == kGoToCommandId) return 0;
   lstrcpynA(out, "Hostile", max);
   return lstrlenA(out);
@@ -235,8 +219,7 @@ int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
     default:
       break;
   }
-  if (length < kTestSignatureLength) return kProbeClaimed;
-  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  return ProbeSignature(kTestSignature, data, length);
 }
 
 char* NewBlock(int32_t size) {
@@ -381,7 +364,7 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
-    behaviour = ChosenBehaviour();
+    behaviour = ChosenByName("HOSTILE_BEHAVIOUR", kBehaviours, kBehaveWell);
     if (behaviour == kExitProcessInDllMain) ExitProcess(0);
     if (behaviour == kExitInDllMain) exit(2);
     if (behaviour == kChangesDirectory) SetCurrentDirectoryA("C:\\");

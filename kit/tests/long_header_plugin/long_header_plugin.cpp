@@ -6,15 +6,13 @@
 // fail it when it is built with a fault (LONG_HEADER_FAULT). Not part of the product.
 #include <string.h>
 
-#include "kit/contract/guards.h"
 #include "kit/contract/descriptor.h"
-#include "lang/language_file.h"
-#include "lang/load_text.h"
-#include "lang/localize_dialog.h"
 #include "kit/tests/long_header_plugin/long_header_format.h"
 #include "kit/tests/long_header_plugin/long_header_ids.h"
 #include "kit/tests/support/fixed_words.h"
+#include "kit/tests/support/test_plugin_dialogs.h"
 #include "kit/tests/support/test_plugin_format.h"
+#include "kit/tests/support/test_plugin_texts.h"
 
 #define FAULT_BLIND 1       // the converter looks for the signature at the start: it takes nothing
 #define FAULT_CLAIMS_ALL 2  // the probe claims every document, and the converter is blind as above
@@ -45,10 +43,8 @@ const int32_t kOptionsTexts[] = {
 
 bool BreaksBetweenRecords() { return option_values[0] == '1' && option_values[1] == '\0'; }
 
-INT_PTR OnOptionsInit(HWND dialog) {
-  LocalizeDialog(dialog, kOptionsTexts,
-                 DialogLanguage{module, descriptor.language_dir, descriptor.language_name,
-                                &descriptor.use_language_file});
+INT_PTR OnOptionsInit(HWND dialog, LPARAM) {
+  LocalizeTestDialog(dialog, kOptionsTexts, module, descriptor);
   CheckDlgButton(dialog, IDC_RECORDS_BREAKS, BreaksBetweenRecords() ? BST_CHECKED : BST_UNCHECKED);
   return TRUE;
 }
@@ -60,32 +56,17 @@ INT_PTR OnOptionsOk(HWND dialog) {
   return TRUE;
 }
 
-INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-  if (message == WM_INITDIALOG) return OnOptionsInit(dialog);
-  if (message != WM_COMMAND) return FALSE;
-  if (wparam == IDOK) return OnOptionsOk(dialog);
-  if (wparam != IDCANCEL) return FALSE;
-  EndDialog(dialog, 0);
-  return TRUE;
-}
-
 int32_t WINAPI ShowOptions(HWND parent) {
-  return static_cast<int32_t>(
-      DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_RECORDS_OPTIONS), parent, OptionsProc, 0));
+  return static_cast<int32_t>(DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_RECORDS_OPTIONS), parent,
+                                              TestDialogProc<OnOptionsInit, OnOptionsOk>, 0));
 }
 
 // ---- Texts ----
 
 int32_t WINAPI GetText(int32_t use_language_file, uint32_t, int32_t id, char* out, int32_t max) {
   out[0] = '\0';
-  if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId) return 0;
-  if (use_language_file == 0) {
-    return LoadStringA(module, static_cast<UINT>(id + kTextIdOffset), out, max);
-  }
-  GlobalBlockGuard language_text(
-      FindLanguageFile(descriptor.language_dir, descriptor.language_name));
-  return LoadText(module, static_cast<const char*>(language_text.get()), id + kTextIdOffset, out,
-                  max);
+  if (!ServesText(id, NULL, 0)) return 0;
+  return LoadServedText(module, descriptor, use_language_file, id, out, max);
 }
 
 // ---- The format ----

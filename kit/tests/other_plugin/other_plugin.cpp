@@ -5,15 +5,13 @@
 // template's language-file rules (lang/), as every converter does. Not part of the product.
 #include <string.h>
 
-#include "kit/contract/guards.h"
 #include "kit/contract/descriptor.h"
-#include "lang/language_file.h"
-#include "lang/load_text.h"
-#include "lang/localize_dialog.h"
-#include "profile.h"
 #include "kit/tests/other_plugin/other_ids.h"
 #include "kit/tests/support/fixed_words.h"
+#include "kit/tests/support/test_plugin_dialogs.h"
 #include "kit/tests/support/test_plugin_format.h"
+#include "kit/tests/support/test_plugin_texts.h"
+#include "profile.h"
 
 namespace {
 
@@ -21,7 +19,8 @@ namespace {
 // the Jump dialog goto_position, the Options dialog and the Reset command option_values.
 HINSTANCE module;
 PluginDescriptor descriptor;
-PluginCommand commands[4];
+const int32_t kCommandCount = 4;
+PluginCommand commands[kCommandCount];
 char option_values[kOptionValuesSize];
 const char kOptionNames[] = "NAME\0FAST\0SAFE\0MODE\0LEVEL\0";
 const int32_t kOptionCount = 5;
@@ -67,9 +66,7 @@ const int32_t kResetTexts[] = {
 // clang-format on
 
 void Localize(HWND dialog, const int32_t* table) {
-  LocalizeDialog(dialog, table,
-                 DialogLanguage{module, descriptor.language_dir, descriptor.language_name,
-                                &descriptor.use_language_file});
+  LocalizeTestDialog(dialog, table, module, descriptor);
 }
 
 // ---- Options: five NUL-terminated fields, the name, "1" or "0" twice, "A" or "B", a digit ----
@@ -141,58 +138,34 @@ INT_PTR OnOptionsOk(HWND dialog) {
   return TRUE;
 }
 
-INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) return OnOptionsInit(dialog, lparam);
-  if (message != WM_COMMAND) return FALSE;
-  if (wparam == IDOK) return OnOptionsOk(dialog);
-  if (wparam != IDCANCEL) return FALSE;
-  EndDialog(dialog, 0);
-  return TRUE;
-}
-
 // ---- The four commands ----
 
 // Info and Count: a text and OK; the dialog's text table comes as its parameter.
-INT_PTR CALLBACK NoteProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    Localize(dialog, reinterpret_cast<const int32_t*>(lparam));
-    return TRUE;
-  }
-  if (message != WM_COMMAND || (wparam != IDOK && wparam != IDCANCEL)) return FALSE;
-  EndDialog(dialog, 0);
+INT_PTR OnNoteInit(HWND dialog, LPARAM texts) {
+  Localize(dialog, reinterpret_cast<const int32_t*>(texts));
   return TRUE;
 }
 
-INT_PTR CALLBACK JumpProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-  if (message == WM_INITDIALOG) {
-    Localize(dialog, kJumpTexts);
-    CheckDlgButton(dialog, IDC_OTHER_JUMP_START, BST_CHECKED);
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  if (wparam == IDOK) {
-    bool start = IsDlgButtonChecked(dialog, IDC_OTHER_JUMP_START) == BST_CHECKED;
-    descriptor.goto_position = start ? 0 : text_end;
-    EndDialog(dialog, kGoToChosen);
-    return TRUE;
-  }
-  if (wparam != IDCANCEL) return FALSE;
-  EndDialog(dialog, 0);
+INT_PTR OnJumpInit(HWND dialog, LPARAM) {
+  Localize(dialog, kJumpTexts);
+  CheckDlgButton(dialog, IDC_OTHER_JUMP_START, BST_CHECKED);
   return TRUE;
 }
 
-INT_PTR CALLBACK ResetProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-  if (message == WM_INITDIALOG) {
-    Localize(dialog, kResetTexts);
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  if (wparam == IDOK) {
-    memset(option_values, 0, sizeof option_values);
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
-  if (wparam != IDCANCEL) return FALSE;
+INT_PTR OnJumpOk(HWND dialog) {
+  bool start = IsDlgButtonChecked(dialog, IDC_OTHER_JUMP_START) == BST_CHECKED;
+  descriptor.goto_position = start ? 0 : text_end;
+  EndDialog(dialog, kGoToChosen);
+  return TRUE;
+}
+
+INT_PTR OnResetInit(HWND dialog, LPARAM) {
+  Localize(dialog, kResetTexts);
+  return TRUE;
+}
+
+INT_PTR OnResetOk(HWND dialog) {
+  memset(option_values, 0, sizeof option_values);
   EndDialog(dialog, 0);
   return TRUE;
 }
@@ -203,13 +176,19 @@ int32_t Run(int template_id, DLGPROC procedure, LPARAM parameter, HWND parent) {
 }
 
 int32_t WINAPI ShowOptions(HWND parent) {
-  return Run(IDD_OTHER_OPTIONS, OptionsProc, reinterpret_cast<LPARAM>(option_values), parent);
+  return Run(IDD_OTHER_OPTIONS, TestDialogProc<OnOptionsInit, OnOptionsOk>,
+             reinterpret_cast<LPARAM>(option_values), parent);
 }
 int32_t WINAPI ShowInfo(HWND parent) {
-  return Run(IDD_OTHER_INFO, NoteProc, reinterpret_cast<LPARAM>(kInfoTexts), parent);
+  return Run(IDD_OTHER_INFO, TestDialogProc<OnNoteInit, EndWithNothing>,
+             reinterpret_cast<LPARAM>(kInfoTexts), parent);
 }
-int32_t WINAPI ShowJump(HWND parent) { return Run(IDD_OTHER_JUMP, JumpProc, 0, parent); }
-int32_t WINAPI ShowReset(HWND parent) { return Run(IDD_OTHER_RESET, ResetProc, 0, parent); }
+int32_t WINAPI ShowJump(HWND parent) {
+  return Run(IDD_OTHER_JUMP, TestDialogProc<OnJumpInit, OnJumpOk>, 0, parent);
+}
+int32_t WINAPI ShowReset(HWND parent) {
+  return Run(IDD_OTHER_RESET, TestDialogProc<OnResetInit, OnResetOk>, 0, parent);
+}
 
 // From the bytes of its template, as a plug-in that edits a template before showing it would.
 int32_t WINAPI ShowCount(HWND parent) {
@@ -218,7 +197,8 @@ int32_t WINAPI ShowCount(HWND parent) {
   const void* bytes = loaded != NULL ? LockResource(loaded) : NULL;
   if (bytes == NULL) return -1;
   return static_cast<int32_t>(
-      DialogBoxIndirectParamA(module, static_cast<const DLGTEMPLATE*>(bytes), parent, NoteProc,
+      DialogBoxIndirectParamA(module, static_cast<const DLGTEMPLATE*>(bytes), parent,
+                              TestDialogProc<OnNoteInit, EndWithNothing>,
                               reinterpret_cast<LPARAM>(kCountTexts)));
 }
 
@@ -226,23 +206,12 @@ int32_t WINAPI ShowCount(HWND parent) {
 
 int32_t WINAPI GetText(int32_t use_language_file, uint32_t, int32_t id, char* out, int32_t max) {
   out[0] = '\0';
-  if (id != kTextTitle && id != kTextDescription && id != kTextFileType && id != kMenuId &&
-      id != OTHER_INFO_COMMAND && id != OTHER_JUMP_COMMAND && id != OTHER_RESET_COMMAND &&
-      id != OTHER_COUNT_COMMAND) {
-    return 0;
-  }
-  if (use_language_file == 0) {
-    return LoadStringA(module, static_cast<UINT>(id + kTextIdOffset), out, max);
-  }
-  GlobalBlockGuard language_text(
-      FindLanguageFile(descriptor.language_dir, descriptor.language_name));
-  return LoadText(module, static_cast<const char*>(language_text.get()), id + kTextIdOffset, out,
-                  max);
+  if (!ServesText(id, commands, kCommandCount)) return 0;
+  return LoadServedText(module, descriptor, use_language_file, id, out, max);
 }
 
 int32_t WINAPI Probe(const uint8_t* data, uint32_t length, uint32_t) {
-  if (length < kTestSignatureLength) return kProbeClaimed;
-  return memcmp(data, kTestSignature, kTestSignatureLength) == 0 ? kProbeClaimed : kProbeDeclined;
+  return ProbeSignature(kTestSignature, data, length);
 }
 
 // The body as it stands, through the reader's recoding, in one block of its own size.
@@ -267,7 +236,7 @@ extern "C" PluginDescriptor* WINAPI Tarnivel_Plugin_Entry() {
   commands[1] = {OTHER_JUMP_COMMAND, ShowJump};
   commands[2] = {OTHER_RESET_COMMAND, ShowReset};
   commands[3] = {OTHER_COUNT_COMMAND, ShowCount};
-  return FillPluginHalf(descriptor,
-                        {"Other test plug-in", kOptionNames, option_values, kOptionCount,
-                         CONVERTER_FILE_MASK, commands, 4, GetText, ShowOptions, Probe, Convert});
+  return FillPluginHalf(descriptor, {"Other test plug-in", kOptionNames, option_values,
+                                     kOptionCount, CONVERTER_FILE_MASK, commands, kCommandCount,
+                                     GetText, ShowOptions, Probe, Convert});
 }

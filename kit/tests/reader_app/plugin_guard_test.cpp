@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "kit/reader/plugin_memory.h"
 #include "kit/tests/workbench/workbench_runner.h"
 
 namespace {

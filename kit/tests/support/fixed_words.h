@@ -1,6 +1,6 @@
 // The plug-in's half of a test plug-in's descriptor: the words that every descriptor carries with
 // the same values, set as the contract gives them, and the rest from one record of the plug-in's
-// own. For the test plug-ins, which fill a descriptor of their own.
+// own; and the texts it serves. For the test plug-ins, which fill a descriptor of their own.
 #ifndef KIT_TESTS_SUPPORT_FIXED_WORDS_H
 #define KIT_TESTS_SUPPORT_FIXED_WORDS_H
 
@@ -30,6 +30,18 @@ struct TestPluginHalf {
   ProbeCallback probe;
   ConvertCallback convert;
 };
+
+// Whether a plug-in with `commands` serves a text for `id`, as every converter does: its title,
+// description, file type and menu, and each command's caption.
+inline bool ServesText(int32_t id, const PluginCommand* commands, int32_t command_count) {
+  if (id == kTextTitle || id == kTextDescription || id == kTextFileType || id == kMenuId) {
+    return true;
+  }
+  for (int32_t i = 0; i < command_count; ++i) {
+    if (commands[i].command_id == id) return true;
+  }
+  return false;
+}
 
 // Writes the plug-in's half of `d` from `half`, as an entry does at every call, and gives `d`.
 inline PluginDescriptor* FillPluginHalf(PluginDescriptor& d, const TestPluginHalf& half) {

@@ -26,6 +26,14 @@ inline std::string TestPluginSample() {
   return TestPluginDocument("A sample of the test plug-ins' format.\r\nIts\tsecond line.\r\n");
 }
 
+// The probe of a test plug-in whose documents begin with `signature`: such a document is claimed,
+// and so is one too short to tell.
+inline int32_t ProbeSignature(const char* signature, const uint8_t* data, uint32_t length) {
+  const uint32_t signature_length = static_cast<uint32_t>(strlen(signature));
+  if (length < signature_length) return kProbeClaimed;
+  return memcmp(data, signature, signature_length) == 0 ? kProbeClaimed : kProbeDeclined;
+}
+
 // Hands the `length` bytes of text in `block` to the reader as a converter does: the reader's
 // code settled once, the text recoded in place, the block and the new length stored.
 inline int32_t GiveRecodedText(const PluginDescriptor& d, char* block, int32_t length,
