@@ -127,14 +127,21 @@ case "${1:-}" in
     build_native
     run_wine --start
     rc=0
+    native_rc=0
+    # The native tree's tests (the sanitizers' and the fuzzers', which keep the processor busy)
+    # run beside the Windows tree's, which wait on Wine much of the time; their summary follows.
+    run_ctest "$build/native" "$jobs" >"$build/native/summary.txt" 2>&1 &
+    native=$!
     echo "== Windows build, under Wine"
     # At most four Wine tests at a time (with eight or more starting at once, a process now and
     # then failed to open its first window), and four also on fewer cores: the tests spend much
     # of their time waiting on Wine's server and on other processes' windows.
     run_ctest "$build/mingw" 4 || rc=$?
+    wait $native || native_rc=$?
     run_wine --stop
     echo "== native build, sanitizers"
-    run_ctest "$build/native" "$jobs" || rc=$?
+    cat "$build/native/summary.txt"
+    [ $native_rc -eq 0 ] || rc=$native_rc
     exit $rc
     ;;
   build)

@@ -32,6 +32,8 @@ import new_converter  # noqa: E402  (the tree's files and its profile)
 COMMAND_FILES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "third_command")
 TITLE = new_converter.read_profile(os.path.join(ROOT, "converter.cmake"))["CONVERTER_TITLE"]
 LABEL = "Go to the end of the text?"
+# What lng-template writes above every entry it writes, for the translator.
+MARK = "; TRANSLATE: the plug-in's English text\r\n"
 # The About dialog's static text has this identifier too, so the new dialog has its controls.
 TEXT_CONTROL = 1100
 
@@ -209,9 +211,10 @@ class ThirdCommand(unittest.TestCase):
         caption, label = self.number + self.offset, self.number + 1 + self.offset
         for entry in (f"; the menu's command {self.number}\r\n"
                       f"; dialog of command {self.number}: the caption\r\n"
-                      f"; English: To the end in {TITLE}\r\n{caption}=To the end in {TITLE}\r\n",
+                      f"{MARK}; English: To the end in {TITLE}\r\n"
+                      f"{caption}=To the end in {TITLE}\r\n",
                       f"; dialog of command {self.number}: the static text {TEXT_CONTROL} "
-                      f"\"{LABEL}\"\r\n; English: {LABEL}\r\n{label}={LABEL}\r\n"):
+                      f"\"{LABEL}\"\r\n{MARK}; English: {LABEL}\r\n{label}={LABEL}\r\n"):
             self.assertIn(entry, run.stdout)
         self.assertNotIn(f"; dialog of command {self.number}: the static text {TEXT_CONTROL} "
                          f"\"{TITLE}\"", run.stdout)
