@@ -58,17 +58,11 @@ TEST(KitChecksTheDll, TheReaderWindowOpensTheSampleAndEndsWhenClosed) {
   const std::string sample = SamplePath();
   ASSERT_FALSE(sample.empty());
   const std::string name = sample.substr(sample.find_last_of('\\') + 1);
-  std::string line = "\"" + PathBesideProgram("reader.exe") + "\" \"" +
-                     PathBesideProgram(CONVERTER_DLL_NAME) + "\" \"" + sample + "\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
-      << line;
-  CloseHandle(process.hThread);
+  HANDLE reader = StartReader({PathBesideProgram(CONVERTER_DLL_NAME), sample});
+  ASSERT_TRUE(reader != NULL) << sample;
 
   // The caption names the document once the plug-in has converted it.
-  ChildWindow child = {process.dwProcessId, NULL};
+  ChildWindow child = {GetProcessId(reader), NULL};
   std::string caption;
   for (int wait = 0; wait < 400 && caption.find(name) == std::string::npos; ++wait) {
     Sleep(50);
@@ -80,11 +74,11 @@ TEST(KitChecksTheDll, TheReaderWindowOpensTheSampleAndEndsWhenClosed) {
   EXPECT_NE(caption.find(CONVERTER_DLL_NAME), std::string::npos) << caption;
 
   if (child.found != NULL) PostMessageA(child.found, WM_CLOSE, 0, 0);
-  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 0xDEAD);
+  const bool ended = WaitForSingleObject(reader, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(reader, 0xDEAD);
   DWORD exit_code = 0xFFFFFFFF;
-  GetExitCodeProcess(process.hProcess, &exit_code);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(reader, &exit_code);
+  CloseHandle(reader);
   EXPECT_TRUE(ended) << "reader.exe did not end when its window was closed";
   EXPECT_EQ(exit_code, 0u);
 }

@@ -49,17 +49,10 @@ BOOL CALLBACK MatchChildMessage(HWND window, LPARAM context) {
 // the workbench's exit code of a hang, and a message box says why.
 TEST(ReaderProgram, EndsWithAMessageWhenThePluginHangsUnderTheLoaderLock) {
   SetEnvironmentVariableA("READER_TIMEOUT", "2");
-  std::string line = "\"" + PathBesideProgram("reader.exe") + "\" \"" +
-                     BesideTests("broken_dllmain_hang.dll") + "\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  const BOOL started =
-      CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process);
+  HANDLE reader = StartReader({BesideTests("broken_dllmain_hang.dll")});
   SetEnvironmentVariableA("READER_TIMEOUT", NULL);
-  ASSERT_TRUE(started) << line;
-  CloseHandle(process.hThread);
-  ChildMessage message = {process.dwProcessId, NULL, ""};
+  ASSERT_TRUE(reader != NULL);
+  ChildMessage message = {GetProcessId(reader), NULL, ""};
   for (int wait = 0; wait < 400 && message.text.empty(); ++wait) {
     EnumWindows(MatchChildMessage, reinterpret_cast<LPARAM>(&message));
     if (message.text.empty()) Sleep(50);
@@ -70,11 +63,11 @@ TEST(ReaderProgram, EndsWithAMessageWhenThePluginHangsUnderTheLoaderLock) {
       << message.text;
   // Closed or not (Wine's box waits on the hung thread once closed), the reader ends soon after.
   if (message.box != NULL) PostMessageA(message.box, WM_COMMAND, IDOK, 0);
-  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 0xDEAD);
+  const bool ended = WaitForSingleObject(reader, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(reader, 0xDEAD);
   DWORD exit_code = 0xFFFFFFFF;
-  GetExitCodeProcess(process.hProcess, &exit_code);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(reader, &exit_code);
+  CloseHandle(reader);
   EXPECT_TRUE(ended);
   EXPECT_EQ(exit_code, 4u);
 }
@@ -98,21 +91,14 @@ TEST(ReaderProgram, LeavesNothingBehindHoweverItEnds) {
     SetEnvironmentVariableA("TMP", temp.path().c_str());
     SetEnvironmentVariableA("TEMP", temp.path().c_str());
     SetEnvironmentVariableA("READER_TIMEOUT", "2");
-    std::string line =
-        "\"" + PathBesideProgram("reader.exe") + "\" \"" + BesideTests(end.plugin) + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    const BOOL started =
-        CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process);
+    HANDLE reader = StartReader({BesideTests(end.plugin)});
     SetEnvironmentVariableA("READER_TIMEOUT", NULL);
     SetEnvironmentVariableA("TMP", NULL);
     SetEnvironmentVariableA("TEMP", NULL);
-    ASSERT_TRUE(started) << line;
-    CloseHandle(process.hThread);
+    ASSERT_TRUE(reader != NULL) << end.how;
     // Its window, or the box that says why it ends, once it is up: then the copy is loaded.
-    ChildWindow child = {process.dwProcessId, NULL};
-    ChildMessage message = {process.dwProcessId, NULL, ""};
+    ChildWindow child = {GetProcessId(reader), NULL};
+    ChildMessage message = {GetProcessId(reader), NULL, ""};
     for (int wait = 0; wait < 400 && child.found == NULL && message.box == NULL; ++wait) {
       Sleep(50);
       EnumWindows(MatchChildWindow, reinterpret_cast<LPARAM>(&child));
@@ -120,15 +106,15 @@ TEST(ReaderProgram, LeavesNothingBehindHoweverItEnds) {
     }
     EXPECT_TRUE(child.found != NULL || message.box != NULL) << end.how;
     if (end.kill) {
-      TerminateProcess(process.hProcess, 9);
+      TerminateProcess(reader, 9);
     } else if (message.box != NULL) {
       PostMessageA(message.box, WM_COMMAND, IDOK, 0);
     } else if (child.found != NULL) {
       PostMessageA(child.found, WM_CLOSE, 0, 0);
     }
-    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(process.hProcess, 0xDEAD);
-    CloseHandle(process.hProcess);
+    const bool ended = WaitForSingleObject(reader, 30000) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(reader, 0xDEAD);
+    CloseHandle(reader);
     EXPECT_TRUE(ended) << end.how;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((temp.path() + "\\*").c_str(), &found);

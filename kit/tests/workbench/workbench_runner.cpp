@@ -69,6 +69,19 @@ std::string ReadFileBytes(const std::string& path) {
   return ReadFromStart(file.get());
 }
 
+HANDLE StartReader(const std::vector<std::string>& arguments) {
+  std::string line = "\"" + PathBesideProgram("reader.exe") + "\"";
+  for (const std::string& argument : arguments) line += " \"" + argument + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
+    return NULL;
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
 std::string CaptionOf(HWND window) {
   char caption[512] = "";
   GetWindowTextA(window, caption, sizeof(caption));

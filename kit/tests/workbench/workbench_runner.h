@@ -40,6 +40,10 @@ class ScratchDirectory {
   std::vector<std::string> files_;
 };
 
+// Starts reader.exe beside the tests with `arguments`, each quoted, as a person starts it; its
+// process handle, which the caller closes, or NULL when it does not start.
+HANDLE StartReader(const std::vector<std::string>& arguments);
+
 // A window's caption.
 std::string CaptionOf(HWND window);
 
